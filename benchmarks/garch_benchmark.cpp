@@ -66,9 +66,11 @@ std::vector<double> simulated_series(int rows) {
 
 void garch11_report(benchmark::State& state, const std::vector<double>& y) {
   install(y);
-  dialog_script::load(
+  constexpr const char* kScript =
       "menu 1017 -> 1\nmenu 1016 -> 1\ntext \"lags\" -> \"1 ; 1\"\ntext -> \"\"\nvalues -> keep\nreal -> 1.0\n"
-      "menu -> 0\n");
+      "menu -> 0\n";
+  dialog_script::reset();
+  dialog_script::load(kScript);
   const auto page = std::filesystem::temp_directory_path() / "garch_benchmark_page.txt";
   bool estimated = true;
   for (auto _ : state) {
@@ -79,6 +81,12 @@ void garch11_report(benchmark::State& state, const std::vector<double>& y) {
     estimated = estimated && single::estimation().status == single::status::kEstimated;
     bench::write_report_page(page);
     benchmark::DoNotOptimize(single::estimation().loglik);
+    // The stand-in's transcript is cleared between iterations, untimed, so that a long
+    // run stays below its cap on dialogues.
+    state.PauseTiming();
+    dialog_script::reset();
+    dialog_script::load(kScript);
+    state.ResumeTiming();
   }
   if (!estimated) state.SkipWithError("the estimate failed");
   state.counters["iterations"] = single::estimation().iterations;

@@ -19,7 +19,6 @@ constexpr double kScoreBound = 5.184705528587097e21;
 constexpr double kLikelihoodChange = 0.00001;
 constexpr double kStepTotal = 0.00001;  // times the number of parameters
 constexpr int kHalvings = 30;
-constexpr int kHalvingsOneByOne = 3;
 constexpr double kMaxDamping = 2.0;
 constexpr double kMinDamping = 0.1;
 
@@ -155,11 +154,24 @@ GarchStop garch_scores(const GarchModel& model, const GarchData& data, std::span
     garch_loglik_lanes(model, data, points, l, stops);
     for (size_t lane = 0; lane < 2 * used; ++lane)
       if (stops[lane] != GarchStop::kNone) return stops[lane];
+    // Row t of the passes holds the up and down values of the four parameters side by
+    // side; their differences are divided four at a time.
+    using Four = double __attribute__((vector_size(32)));
+    Four twice_step{1.0, 1.0, 1.0, 1.0};
+    std::array<double*, kPerPass> columns{};
     for (size_t i = i0; i < i0 + used; ++i) {
-      const double d = step_of(theta[i]);
-      const size_t up = 2 * (i - i0);
-      double* column = scores.data() + i * n;
-      for (size_t t = 0; t < n; ++t) column[t] = (l[t * kGarchLanes + up] - l[t * kGarchLanes + up + 1]) / (2.0 * d);
+      twice_step[i - i0] = 2.0 * step_of(theta[i]);
+      columns[i - i0] = scores.data() + i * n;
+    }
+    for (size_t t = 0; t < n; ++t) {
+      Four up, down;
+      const double* row = l.data() + t * kGarchLanes;
+      for (size_t j = 0; j < kPerPass; ++j) {
+        up[j] = row[2 * j];
+        down[j] = row[2 * j + 1];
+      }
+      const Four score = (up - down) / twice_step;
+      for (size_t j = 0; j < used; ++j) columns[j][t] = score[j];
     }
   }
   return GarchStop::kNone;
@@ -209,22 +221,14 @@ GarchFit fit_garch(const GarchModel& model, const GarchData& data, std::span<dou
     }
     if (iteration > 1) c = previous_rose ? std::min(1.5 * c, kMaxDamping) : std::max(0.5 * c, kMinDamping);
 
-    // The safeguarded move: the first steps one at a time (most moves take one of them),
-    // the later halvings, when it comes to them, side by side.
+    // The safeguarded move: the first four steps side by side in a pass of narrow lanes
+    // (most moves take one of them), the later halvings, when it comes to them, eight at a
+    // time.
     double scale = c;
     Evaluation next;
     bool moved = false;
     for (int halving = 0; halving <= kHalvings && !moved;) {
-      if (halving < kHalvingsOneByOne) {
-        for (int i = 0; i < m; ++i)
-          trial[static_cast<size_t>(i)] = theta[static_cast<size_t>(i)] + scale * direction[static_cast<size_t>(i)];
-        next = maximiser.evaluate(trial);
-        moved = next.stop == GarchStop::kNone && next.total >= current.total;
-        ++halving;
-        scale *= 0.5;
-        continue;
-      }
-      const int count = std::min(kGarchLanes, kHalvings + 1 - halving);
+      const int count = std::min(halving == 0 ? kGarchLanes / 2 : kGarchLanes, kHalvings + 1 - halving);
       points.clear();
       for (int k = 0; k < count; ++k, scale *= 0.5)
         for (int i = 0; i < m; ++i)

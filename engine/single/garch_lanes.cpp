@@ -8,61 +8,77 @@
 #include <vector>
 
 #include "engine/core/num/cross_products.h"
+#include "engine/core/num/lane_log.h"
 #include "shared/exchange_slots.h"
 
 namespace qorv::single {
 
 namespace {
 
-// The lanes are GCC vector types: their arithmetic is compiled for the instruction set of
-// the function the pass is inlined into, and they never cross a call boundary (the build
-// turns off the warning about passing them by value).
-using Lanes = double __attribute__((vector_size(8 * kGarchLanes), aligned(8 * kGarchLanes)));
-using LaneBits = std::int64_t __attribute__((vector_size(8 * kGarchLanes), aligned(8 * kGarchLanes)));
-
-/// A lane vector in a container (which would drop the type's alignment).
-struct alignas(sizeof(Lanes)) LaneSlot {
-  Lanes v;
-};
-
 constexpr double kTolerance = limits::kTolerance;
 constexpr double kLog2Pi = 1.8378770664093453;
 
-/// Everything one pass reads and writes; `theta` holds each parameter in all lanes
-/// (parameter q of lane i at theta[q].v[i]), `active` the lanes whose library calls count.
-///
-/// The checks that stop garch_loglik are kept as running extremes instead of being tested
-/// at each observation: the smallest and largest variance-recursion value, the largest
-/// lagged standard deviation, and a sum that turns NaN with the first value that is not a
-/// finite number. A lane whose extremes pass every check ran through as garch_loglik does;
-/// garch_loglik itself tells why any other lane stopped.
+// A pass runs in vectors of W lanes, 8 or 4: a pass of a few points takes the narrower
+// vectors, which cost less per row. The lanes are GCC vector types: their arithmetic is
+// compiled for the instruction set of the function the pass is inlined into, and they never
+// cross a call boundary (the build turns off the warning about passing them by value).
+template <int W>
 struct Pass {
+  using Lanes = typename core::LaneTypes<W>::Doubles;
+  using Bits = typename core::LaneTypes<W>::Signed;
+
+  /// A lane vector in a container (which would drop the type's alignment).
+  struct alignas(sizeof(Lanes)) Slot {
+    Lanes v;
+  };
+
+  /// Everything one pass reads and writes; `theta` holds each parameter in all lanes
+  /// (parameter q of lane i at theta[q].v[i]), `active` the lanes whose library calls
+  /// count, `lane_log` whether the lane log is the library's here.
+  ///
+  /// The checks that stop garch_loglik are kept as running extremes instead of being
+  /// tested at each observation: the smallest and largest variance-recursion value, the
+  /// largest lagged standard deviation, and a sum that turns NaN with the first value that
+  /// is not a finite number. A lane whose extremes pass every check ran through as
+  /// garch_loglik does; garch_loglik itself tells why any other lane stopped.
   const GarchModel* model = nullptr;
   const GarchData* data = nullptr;
   GarchLayout p;
-  std::vector<LaneSlot> theta;
+  std::vector<Slot> theta;
   Lanes mean_abs{}, t_constant{}, half_v1{}, v_minus_2{};
   bool student_t = false;
+  bool lane_log = false;
   int active = 0;
-  LaneSlot* e = nullptr;  // every row, as in garch_loglik
-  LaneSlot* s = nullptr;
-  double* l = nullptr;
+  Slot* e = nullptr;  // every row, as in garch_loglik
+  Slot* s = nullptr;
+  double* l = nullptr;  // row t's lanes at l[t·kGarchLanes]
   Lanes smallest{}, largest{}, largest_lag{}, not_finite{};
 };
 
-[[gnu::always_inline]] inline Lanes broadcast(double x) { return Lanes{} + x; }
-
-[[gnu::always_inline]] inline Lanes absolute(Lanes x) {
-  return reinterpret_cast<Lanes>(reinterpret_cast<LaneBits>(x) & INT64_MAX);
+template <class V>
+[[gnu::always_inline]] inline V broadcast(double x) {
+  return V{} + x;
 }
 
-[[gnu::always_inline]] inline Lanes larger(Lanes a, Lanes b) { return a > b ? a : b; }
-[[gnu::always_inline]] inline Lanes smaller(Lanes a, Lanes b) { return a < b ? a : b; }
+template <class V>
+[[gnu::always_inline]] inline V absolute(V x) {
+  using Bits = typename core::LaneTypes<static_cast<int>(sizeof(V) / 8)>::Signed;
+  return reinterpret_cast<V>(reinterpret_cast<Bits>(x) & INT64_MAX);
+}
+
+template <class V>
+[[gnu::always_inline]] inline V larger(V a, V b) {
+  return a > b ? a : b;
+}
+template <class V>
+[[gnu::always_inline]] inline V smaller(V a, V b) {
+  return a < b ? a : b;
+}
 
 /// A library function applied to each active lane (the others keep their argument).
-template <double (*F)(double)>
-[[gnu::always_inline]] inline Lanes each(Lanes x, int active) {
-  alignas(sizeof(Lanes)) double values[kGarchLanes];
+template <double (*F)(double), class V>
+[[gnu::always_inline]] inline V each(V x, int active) {
+  alignas(sizeof(V)) double values[sizeof(V) / sizeof(double)];
   __builtin_memcpy(values, &x, sizeof x);
   for (int i = 0; i < active; ++i) values[i] = F(values[i]);
   __builtin_memcpy(&x, values, sizeof x);
@@ -72,35 +88,49 @@ double log_of(double x) { return std::log(x); }
 double exp_of(double x) { return std::exp(x); }
 double log1p_of(double x) { return std::log1p(x); }
 
+/// log of each lane: the lane log where it is the library's and the kernel has fused
+/// multiply-adds, else the library's call for each active lane.
+template <bool kFused, int W>
+[[gnu::always_inline]] inline typename Pass<W>::Lanes logs(const Pass<W>& pass, typename Pass<W>::Lanes x) {
+  if constexpr (kFused)
+    if (pass.lane_log) return core::lane_log(x);
+  return each<log_of>(x, pass.active);
+}
+
 /// Parameter q in every lane.
-[[gnu::always_inline]] inline const Lanes& parameter(const Pass& pass, int q) {
+template <int W>
+[[gnu::always_inline]] inline const typename Pass<W>::Lanes& parameter(const Pass<W>& pass, int q) {
   return pass.theta[static_cast<std::size_t>(q)].v;
 }
 
 /// y(t) − Σ_j x_j(t)·b_j in each lane.
-[[gnu::always_inline]] inline Lanes mean_part(const Pass& pass, int t) {
+template <int W>
+[[gnu::always_inline]] inline typename Pass<W>::Lanes mean_part(const Pass<W>& pass, int t) {
+  using Lanes = typename Pass<W>::Lanes;
   const auto at = static_cast<std::size_t>(t);
-  Lanes fit = broadcast(0.0);
+  Lanes fit = broadcast<Lanes>(0.0);
   for (int j = 0; j < pass.model->regressors; ++j)
     fit = fit + pass.data->x[static_cast<std::size_t>(j)][at] * pass.theta[static_cast<std::size_t>(j)].v;
   return pass.data->y[at] - fit;
 }
 
 /// garch_loglik's recursion over the rows, lane by lane; inlined into one function per
-/// instruction set.
-[[gnu::always_inline]] inline void run(Pass& pass) {
+/// instruction set and width.
+template <bool kFused, int W>
+[[gnu::always_inline]] inline void run(Pass<W>& pass) {
+  using Lanes = typename Pass<W>::Lanes;
   const GarchModel& model = *pass.model;
   const GarchData& data = *pass.data;
   const GarchLayout& p = pass.p;
-  const Lanes d = p.in_mean >= 0 ? parameter(pass, p.in_mean) : broadcast(0.0);
+  const Lanes d = p.in_mean >= 0 ? parameter(pass, p.in_mean) : broadcast<Lanes>(0.0);
   const Lanes c = parameter(pass, p.constant);
   const int rows = data.rows(), first = data.presample;
   for (int t = 0; t < first; ++t) {
-    pass.s[static_cast<std::size_t>(t)].v = broadcast(data.s0);
+    pass.s[static_cast<std::size_t>(t)].v = broadcast<Lanes>(data.s0);
     pass.e[static_cast<std::size_t>(t)].v = mean_part(pass, t) - d * data.s0 * data.s0;
   }
-  Lanes smallest = broadcast(HUGE_VAL), largest = broadcast(0.0), largest_lag = broadcast(0.0),
-        not_finite = broadcast(0.0);
+  Lanes smallest = broadcast<Lanes>(HUGE_VAL), largest = broadcast<Lanes>(0.0), largest_lag = broadcast<Lanes>(0.0),
+        not_finite = broadcast<Lanes>(0.0);
   for (int t = first; t < rows; ++t) {
     const auto at = static_cast<std::size_t>(t);
     Lanes r = c;
@@ -125,7 +155,7 @@ double log1p_of(double x) { return std::log1p(x); }
       switch (model.form) {
         case VarianceForm::kPlain: r = r + g * sl * sl; break;
         case VarianceForm::kAbsolute: r = r + g * sl; break;
-        case VarianceForm::kExponential: r = r + g * each<log_of>(sl * sl, pass.active); break;
+        case VarianceForm::kExponential: r = r + g * logs<kFused>(pass, sl * sl); break;
       }
     }
     for (int q = 0; q < model.variance_variables; ++q)
@@ -137,12 +167,12 @@ double log1p_of(double x) { return std::log1p(x); }
     if (model.form == VarianceForm::kAbsolute) {
       h = r * r;
     } else {
-      for (int i = 0; i < kGarchLanes; ++i) s[i] = __builtin_sqrt(r[i]);
+      for (int i = 0; i < W; ++i) s[i] = __builtin_sqrt(r[i]);
     }
     pass.s[at].v = s;
     const Lanes e = mean_part(pass, t) - d * h;
     pass.e[at].v = e;
-    const Lanes log_h = each<log_of>(h, pass.active);
+    const Lanes log_h = logs<kFused>(pass, h);
     const Lanes lt = pass.student_t ? pass.t_constant - 0.5 * log_h -
                                           pass.half_v1 * each<log1p_of>(e * e / (pass.v_minus_2 * h), pass.active)
                                     : -0.5 * (kLog2Pi + log_h + e * e / h);
@@ -155,34 +185,38 @@ double log1p_of(double x) { return std::log1p(x); }
   pass.not_finite = not_finite;
 }
 
-[[gnu::target("avx512f")]] void run_avx512(Pass& pass) { run(pass); }
-[[gnu::target("avx2")]] void run_avx2(Pass& pass) { run(pass); }
-void run_portable(Pass& pass) { run(pass); }
+template <int W>
+[[gnu::target("avx512f,fma")]] void run_avx512(Pass<W>& pass) {
+  run<true>(pass);
+}
+template <int W>
+[[gnu::target("avx2,fma")]] void run_avx2(Pass<W>& pass) {
+  run<true>(pass);
+}
+template <int W>
+void run_portable(Pass<W>& pass) {
+  run<false>(pass);
+}
 
-}  // namespace
-
-void garch_loglik_lanes(const GarchModel& model, const GarchData& data, std::span<const double> points,
-                        std::span<double> l, std::span<GarchStop> stops) {
+/// The pass of `count` points (at most W) in vectors of W lanes.
+template <int W>
+void evaluate(const GarchModel& model, const GarchData& data, std::span<const double> points, std::size_t count,
+              std::span<double> l, std::span<GarchStop> stops) {
+  using Lanes = typename Pass<W>::Lanes;
   const GarchLayout p = garch_layout(model);
   const auto m = static_cast<std::size_t>(p.count);
-  const std::size_t count = m == 0 ? 0 : points.size() / m;
-  const auto n = static_cast<std::size_t>(std::max(data.observations(), 0));
-  if (count < 1 || count > kGarchLanes || points.size() != count * m || stops.size() < count ||
-      l.size() != n * kGarchLanes)
-    throw std::invalid_argument("garch_loglik_lanes: arguments do not fit the model");
-  check_garch_evaluation(model, data, m, n);
-
-  Pass pass;
+  Pass<W> pass;
   pass.model = &model;
   pass.data = &data;
   pass.p = p;
   pass.student_t = model.student_t;
+  pass.lane_log = core::lane_log_is_library_log();
   pass.active = static_cast<int>(count);
-  pass.theta.assign(m, LaneSlot{});
-  std::array<GarchStop, kGarchLanes> early{};
+  pass.theta.assign(m, typename Pass<W>::Slot{});
+  std::array<GarchStop, W> early{};
   Lanes v{};
   // Lanes past the points repeat the first point; their values are not read.
-  for (int i = 0; i < kGarchLanes; ++i) {
+  for (int i = 0; i < W; ++i) {
     const std::size_t point = static_cast<std::size_t>(i) < count ? static_cast<std::size_t>(i) : 0;
     const auto theta = points.subspan(point * m, m);
     for (std::size_t q = 0; q < m; ++q) pass.theta[q].v[i] = theta[q];
@@ -196,7 +230,7 @@ void garch_loglik_lanes(const GarchModel& model, const GarchData& data, std::spa
   pass.v_minus_2 = v - 2.0;
   // The rows' storage is the thread's, kept from call to call: fresh pages of this size
   // cost more than a pass.
-  thread_local std::vector<LaneSlot> rows;
+  thread_local std::vector<typename Pass<W>::Slot> rows;
   if (rows.size() < 2 * static_cast<std::size_t>(data.rows())) rows.resize(2 * static_cast<std::size_t>(data.rows()));
   pass.e = rows.data();
   pass.s = rows.data() + data.rows();
@@ -214,9 +248,27 @@ void garch_loglik_lanes(const GarchModel& model, const GarchData& data, std::spa
     if (pass.smallest[i] > kSmallest && !(pass.largest[i] > kGarchBound) && !(pass.largest_lag[i] > kGarchBound) &&
         pass.not_finite[i] == 0.0)
       continue;
-    one.resize(n);
+    one.resize(l.size() / kGarchLanes);
     stops[i] = garch_loglik(model, data, points.subspan(i * m, m), one);
   }
+}
+
+}  // namespace
+
+void garch_loglik_lanes(const GarchModel& model, const GarchData& data, std::span<const double> points,
+                        std::span<double> l, std::span<GarchStop> stops) {
+  const GarchLayout p = garch_layout(model);
+  const auto m = static_cast<std::size_t>(p.count);
+  const std::size_t count = m == 0 ? 0 : points.size() / m;
+  const auto n = static_cast<std::size_t>(std::max(data.observations(), 0));
+  if (count < 1 || count > kGarchLanes || points.size() != count * m || stops.size() < count ||
+      l.size() != n * kGarchLanes)
+    throw std::invalid_argument("garch_loglik_lanes: arguments do not fit the model");
+  check_garch_evaluation(model, data, m, n);
+  if (count <= kGarchLanes / 2)
+    evaluate<kGarchLanes / 2>(model, data, points, count, l, stops);
+  else
+    evaluate<kGarchLanes>(model, data, points, count, l, stops);
 }
 
 }  // namespace qorv::single

@@ -108,7 +108,8 @@ void expect_lanes_match(const GarchModel& model, const GarchData& data, const st
 }
 
 // Every form, with and without the in-mean term, normal and Student-t errors, two lags of
-// each kind and a variance variable: eight points, and three (lanes left over).
+// each kind and a variance variable: eight points, and three (the narrower vectors of a
+// few points, one lane left over).
 TEST(GarchLanes, EveryLaneIsTheSinglePassToTheLastBit) {
   const GarchData data = reference_data();
   for (const VarianceForm form : {VarianceForm::kPlain, VarianceForm::kAbsolute, VarianceForm::kExponential})
@@ -123,7 +124,7 @@ TEST(GarchLanes, EveryLaneIsTheSinglePassToTheLastBit) {
 }
 
 // Lanes that stop, each for its own reason and at its own observation, beside lanes that
-// run through: each reports garch_loglik's stop.
+// run through: each reports garch_loglik's stop, in the wide vectors and the narrow.
 TEST(GarchLanes, EachLaneStopsAsTheSinglePassDoes) {
   const GarchData data = reference_data();
   ModelPoint mp = model_point(VarianceForm::kPlain, false, true);
@@ -137,6 +138,7 @@ TEST(GarchLanes, EachLaneStopsAsTheSinglePassDoes) {
   set(5, p.ar, 1.3);               // explodes until a bound stops it
   set(6, p.variables, -0.5);       // h below zero where X is large
   expect_lanes_match(mp.model, data, points);
+  expect_lanes_match(mp.model, data, std::vector<double>(points.begin(), points.begin() + 4 * static_cast<long>(m)));
 }
 
 // The scores from the lanes against the central differences of one garch_loglik pass at a
