@@ -1,6 +1,7 @@
 #include "shared/fixed_text.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 
 namespace fixed_text {
@@ -11,6 +12,14 @@ bool is_blank(char c) { return c == ' ' || c == '\0'; }
 
 std::size_t trimmed_length(std::string_view text) {
   std::size_t n = text.size();
+  // Padding is spaces or zeros, often hundreds of them: those go eight at a time.
+  constexpr std::uint64_t kSpaces = 0x2020202020202020ULL;
+  while (n >= 8) {
+    std::uint64_t word = 0;
+    std::memcpy(&word, text.data() + n - 8, sizeof word);
+    if (word != kSpaces && word != 0) break;
+    n -= 8;
+  }
   while (n > 0 && is_blank(text[n - 1])) --n;
   return n;
 }

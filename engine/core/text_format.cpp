@@ -8,14 +8,14 @@ namespace qorv::core {
 
 namespace {
 
-constexpr std::string_view kBlanks = " ";
+constexpr char kBlank = ' ';
 
 }  // namespace
 
 int LEFTJUSTIFY(std::string& text) {
-  const std::size_t last = text.find_last_not_of(kBlanks);
+  const std::size_t last = text.find_last_not_of(kBlank);
   if (last == std::string::npos) return 0;
-  const std::size_t first = text.find_first_not_of(kBlanks);
+  const std::size_t first = text.find_first_not_of(kBlank);
   const std::size_t length = last - first + 1;
   if (first > 0) {
     std::copy(text.begin() + static_cast<std::ptrdiff_t>(first),
@@ -39,9 +39,9 @@ void JUSTIFYTEXT(std::string& text, int n, char code) {
   const auto width = static_cast<std::size_t>(n);
   if (text.size() < width) text.resize(width, ' ');
   const std::string_view field(text.data(), width);
-  const std::size_t f = field.find_first_not_of(kBlanks);
+  const std::size_t f = field.find_first_not_of(kBlank);
   if (f == std::string_view::npos) return;
-  const std::size_t l = field.find_last_not_of(kBlanks);
+  const std::size_t l = field.find_last_not_of(kBlank);
   const std::size_t w = l - f + 1;
   std::size_t start = 0;  // 0-based column of the text's first character
   if (code == 'L' || code == 'l') {
@@ -67,7 +67,7 @@ std::string CENTRENAME(std::string& name) {
 }
 
 int COPYTRIMLEN(std::string_view text) {
-  const std::size_t last = text.find_last_not_of(kBlanks);
+  const std::size_t last = text.find_last_not_of(kBlank);
   return last == std::string_view::npos ? 0 : static_cast<int>(last + 1);
 }
 

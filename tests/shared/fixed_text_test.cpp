@@ -23,6 +23,21 @@ TEST(FixedText, Conversions) {
   EXPECT_EQ(fixed_text::join_items(items, 5, 3), "1. A 2. B      ");
 }
 
+// Long padding of spaces, zeros or both, ending at every offset from a word boundary.
+TEST(FixedText, LongPaddingIsTrimmedWhateverItsMixAndLength) {
+  const std::string_view spaces = "                        ";
+  const std::string_view zeros("\0\0\0\0\0\0\0\0\0\0\0\0\0\0\0\0\0", 17);
+  const std::string_view mixed("  \0 \0\0   \0\0 \0 \0\0\0   ", 20);
+  for (const std::string_view padding : {spaces, zeros, mixed})
+    for (std::size_t text = 0; text <= 9; ++text)
+      for (std::size_t pad = 0; pad <= padding.size(); ++pad) {
+        const std::string value = std::string(text, 'x') + (text > 2 ? " y" : "");
+        const std::string fixed = value + std::string(padding.substr(0, pad));
+        EXPECT_EQ(fixed_text::trim_right(fixed), value) << text << " + " << pad;
+      }
+  EXPECT_EQ(fixed_text::trim(std::string(40, ' ') + "a b" + std::string(300, ' ')), "a b");
+}
+
 TEST(TempFiles, PlotNamesArePlainDecimal) {
   EXPECT_EQ(temp_files::plot_file_name(9), "plot9.$$$");
   EXPECT_EQ(temp_files::plot_file_name(10), "plot10.$$$");
