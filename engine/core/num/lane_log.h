@@ -1,4 +1,4 @@
-// The natural logarithm of eight values side by side, equal to the C library's log to the
+// The natural logarithm of four or eight values side by side, equal to the C library's log to the
 // last bit where that log is the table-driven one with fused multiply-adds (the GNU C
 // library since 2.28 on machines with FMA and AVX2): the same table, the same polynomials,
 // the same operations in the same order, each multiply-add fused exactly where the
@@ -26,9 +26,6 @@ struct LaneTypes {
   typedef std::uint64_t Bits __attribute__((vector_size(8 * W), aligned(8 * W)));
   typedef std::int64_t Signed __attribute__((vector_size(8 * W), aligned(8 * W)));
 };
-
-/// Eight doubles in the lanes of one vector.
-using Lanes8 = LaneTypes<8>::Doubles;
 
 /// True when lane_log equals std::log on every probe value on this machine (checked once).
 bool lane_log_is_library_log();
