@@ -7,6 +7,7 @@
 #include <optional>
 
 #include "engine/core/num/cross_products.h"
+#include "engine/core/num/lane_log.h"
 #include "engine/core/num/packed_factor.h"
 #include "engine/core/num/packed_index.h"
 #include "engine/single/garch_lanes.h"
@@ -156,8 +157,8 @@ GarchStop garch_scores(const GarchModel& model, const GarchData& data, std::span
       if (stops[lane] != GarchStop::kNone) return stops[lane];
     // Row t of the passes holds the up and down values of the four parameters side by
     // side; their differences are divided four at a time.
-    using Four = double __attribute__((vector_size(32)));
-    Four twice_step{1.0, 1.0, 1.0, 1.0};
+    using Four = core::LaneTypes<kPerPass>::Doubles;
+    Four twice_step = Four{} + 1.0;
     std::array<double*, kPerPass> columns{};
     for (size_t i = i0; i < i0 + used; ++i) {
       twice_step[i - i0] = 2.0 * step_of(theta[i]);

@@ -25,7 +25,6 @@ constexpr double kLog2Pi = 1.8378770664093453;
 template <int W>
 struct Pass {
   using Lanes = typename core::LaneTypes<W>::Doubles;
-  using Bits = typename core::LaneTypes<W>::Signed;
 
   /// A lane vector in a container (which would drop the type's alignment).
   struct alignas(sizeof(Lanes)) Slot {
