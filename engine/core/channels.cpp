@@ -17,7 +17,11 @@ namespace {
 
 using file_reading::FileHandle;
 
+/// The size of a stream's buffer, the library's own default.
+constexpr std::size_t kBufferBytes = BUFSIZ;
+
 struct Channel {
+  std::unique_ptr<char[]> buffer;  ///< the stream's buffer; declared first, so it outlives the stream
   FileHandle file;              ///< the open stream
   std::filesystem::path path;   ///< the file it is open on
   bool for_reading = false;     ///< opened kOld; the others write
@@ -80,13 +84,19 @@ bool open_safely(int unit, const std::filesystem::path& path, OpenMode mode) {
 
 bool open_channel(int unit, const std::filesystem::path& path, OpenMode mode) {
   close_channel(unit);
-  // A folder, FIFO or device behind the name is never written to (nor waited on).
-  if (mode != OpenMode::kOld && file_reading::writable_target(path) != file_reading::Failure::kNone) return false;
+  // A folder, FIFO or device behind the name is never written to (nor waited on); a new
+  // file is created exclusively, which refuses anything already there by itself.
+  if (mode != OpenMode::kOld && mode != OpenMode::kNew &&
+      file_reading::writable_target(path) != file_reading::Failure::kNone)
+    return false;
   if (mode == OpenMode::kReplaceSafely || mode == OpenMode::kAppendSafely) return open_safely(unit, path, mode);
   FileHandle file = mode == OpenMode::kOld ? file_reading::open(path).file
                                             : FileHandle{std::fopen(path.c_str(), fopen_mode(mode))};
   if (!file) return false;
   Channel c;
+  // A buffer of our own spares the library the status call it makes to size one.
+  c.buffer = std::make_unique_for_overwrite<char[]>(kBufferBytes);
+  std::setvbuf(file.get(), c.buffer.get(), _IOFBF, kBufferBytes);
   c.file = std::move(file);
   c.path = path;
   c.for_reading = mode == OpenMode::kOld;
