@@ -57,16 +57,38 @@ class Maximiser {
     const size_t count = points.size() / m;
     lanes_.resize(l_.size() * kGarchLanes);
     garch_loglik_lanes(model_, data_, points, lanes_, stops_);
+    const std::array<long double, kGarchLanes> totals = lane_totals(count);
     for (size_t i = 0; i < count; ++i) {
       if (stops_[i] != GarchStop::kNone) continue;
-      long double total = 0.0L;
-      for (size_t t = 0; t < l_.size(); ++t) total += lanes_[t * kGarchLanes + i];
-      if (static_cast<double>(total) >= floor) {
-        found = {GarchStop::kNone, static_cast<double>(total)};
+      if (static_cast<double>(totals[i]) >= floor) {
+        found = {GarchStop::kNone, static_cast<double>(totals[i])};
         return static_cast<int>(i);
       }
     }
     return -1;
+  }
+
+  /// The log-likelihood of each of the first `count` lanes of the last pass, each added in
+  /// row order in long double; four lanes' sums run side by side, so that no addition
+  /// waits on the one before it (a lane that stopped gets a sum nobody reads).
+  std::array<long double, kGarchLanes> lane_totals(size_t count) const {
+    static_assert(kGarchLanes % 4 == 0);
+    std::array<long double, kGarchLanes> totals{};
+    for (size_t i0 = 0; i0 < count; i0 += 4) {
+      long double s0 = 0.0L, s1 = 0.0L, s2 = 0.0L, s3 = 0.0L;
+      const double* row = lanes_.data() + i0;
+      for (size_t t = 0; t < l_.size(); ++t, row += kGarchLanes) {
+        s0 += row[0];
+        s1 += row[1];
+        s2 += row[2];
+        s3 += row[3];
+      }
+      totals[i0] = s0;
+      totals[i0 + 1] = s1;
+      totals[i0 + 2] = s2;
+      totals[i0 + 3] = s3;
+    }
+    return totals;
   }
 
   /// The nonstationarity question for the plain and absolute forms: false when the user
