@@ -25,6 +25,20 @@ constexpr double kMinDamping = 0.1;
 
 double step_of(double theta) { return theta == 0.0 ? 0.0001 : 0.001 * std::fabs(theta); }
 
+/// Σ_t from[c][t·stride] over t < n for each of the four starts, each added in row order
+/// in long double; the four sums run side by side, so that no addition waits on the one
+/// before it.
+std::array<long double, 4> four_sums(const std::array<const double*, 4>& from, size_t stride, size_t n) {
+  long double s0 = 0.0L, s1 = 0.0L, s2 = 0.0L, s3 = 0.0L;
+  for (size_t at = 0; at < n * stride; at += stride) {
+    s0 += from[0][at];
+    s1 += from[1][at];
+    s2 += from[2][at];
+    s3 += from[3][at];
+  }
+  return {s0, s1, s2, s3};
+}
+
 /// The log-likelihood, or the stop of the evaluation.
 struct Evaluation {
   GarchStop stop = GarchStop::kNone;
@@ -68,25 +82,15 @@ class Maximiser {
     return -1;
   }
 
-  /// The log-likelihood of each of the first `count` lanes of the last pass, each added in
-  /// row order in long double; four lanes' sums run side by side, so that no addition
-  /// waits on the one before it (a lane that stopped gets a sum nobody reads).
+  /// The log-likelihood of each of the first `count` lanes of the last pass, four lanes at
+  /// a time (a lane that stopped gets a sum nobody reads).
   std::array<long double, kGarchLanes> lane_totals(size_t count) const {
     static_assert(kGarchLanes % 4 == 0);
     std::array<long double, kGarchLanes> totals{};
     for (size_t i0 = 0; i0 < count; i0 += 4) {
-      long double s0 = 0.0L, s1 = 0.0L, s2 = 0.0L, s3 = 0.0L;
       const double* row = lanes_.data() + i0;
-      for (size_t t = 0; t < l_.size(); ++t, row += kGarchLanes) {
-        s0 += row[0];
-        s1 += row[1];
-        s2 += row[2];
-        s3 += row[3];
-      }
-      totals[i0] = s0;
-      totals[i0 + 1] = s1;
-      totals[i0 + 2] = s2;
-      totals[i0 + 3] = s3;
+      const auto sums = four_sums({row, row + 1, row + 2, row + 3}, kGarchLanes, l_.size());
+      std::copy(sums.begin(), sums.end(), totals.begin() + static_cast<std::ptrdiff_t>(i0));
     }
     return totals;
   }
@@ -121,32 +125,16 @@ bool inverse_cross_products(const std::vector<double>& scores, int n, int m, std
   return fail == 0;
 }
 
-/// The sum of each of the m columns of the n × m scores, each added in row order in long
-/// double; four columns' sums run side by side, so that no addition waits on the one
-/// before it.
+/// The sum of each of the m columns of the n × m scores, four columns at a time (past the
+/// last column, the last is summed again and not read).
 void column_sums(const std::vector<double>& scores, int n, int m, std::vector<double>& sums) {
   sums.resize(static_cast<size_t>(m));
-  const auto column = [&](int i) { return scores.data() + static_cast<size_t>(i) * static_cast<size_t>(n); };
-  int i = 0;
-  for (; i + 4 <= m; i += 4) {
-    const double *c0 = column(i), *c1 = column(i + 1), *c2 = column(i + 2), *c3 = column(i + 3);
-    long double s0 = 0.0L, s1 = 0.0L, s2 = 0.0L, s3 = 0.0L;
-    for (int t = 0; t < n; ++t) {
-      s0 += c0[t];
-      s1 += c1[t];
-      s2 += c2[t];
-      s3 += c3[t];
-    }
-    sums[static_cast<size_t>(i)] = static_cast<double>(s0);
-    sums[static_cast<size_t>(i) + 1] = static_cast<double>(s1);
-    sums[static_cast<size_t>(i) + 2] = static_cast<double>(s2);
-    sums[static_cast<size_t>(i) + 3] = static_cast<double>(s3);
-  }
-  for (; i < m; ++i) {
-    const double* c = column(i);
-    long double sum = 0.0L;
-    for (int t = 0; t < n; ++t) sum += c[t];
-    sums[static_cast<size_t>(i)] = static_cast<double>(sum);
+  const auto column = [&](int i) {
+    return scores.data() + static_cast<size_t>(std::min(i, m - 1)) * static_cast<size_t>(n);
+  };
+  for (int i = 0; i < m; i += 4) {
+    const auto four = four_sums({column(i), column(i + 1), column(i + 2), column(i + 3)}, 1, static_cast<size_t>(n));
+    for (int c = 0; c < 4 && i + c < m; ++c) sums[static_cast<size_t>(i + c)] = static_cast<double>(four[static_cast<size_t>(c)]);
   }
 }
 
