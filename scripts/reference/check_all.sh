@@ -11,7 +11,7 @@
 # Run from anywhere; the committed files are only read.  CI never runs this.
 set -u
 here=$(cd "$(dirname "$0")" && pwd)
-root=$(cd "$here/../.." && pwd)
+root=$(git -C "$here" rev-parse --show-toplevel)
 cd "$root" || exit 2
 scratch=$(mktemp -d "${TMPDIR:-/tmp}/reference-check.XXXXXX")
 [ -n "${KEEP:-}" ] || trap 'rm -rf "$scratch"' EXIT
@@ -33,7 +33,7 @@ generate() {
     ar-ma) R "$here/ar_ma.R" ;;
     nls) R "$here/nls.R" ;;
     logit-probit) R "$here/logit_probit.R" ;;
-    data-commands) R "$here/data_commands.R" ;;
+    data-commands) R "$here/data_commands.R" && /usr/bin/python3 "$here/check_nist_univariate.py" ;;
     formulas) R "$here/formulas.R" ;;
     single-extra) R "$here/single_extra.R" ;;
     garch) R "$here/garch.R" && R "$here/garch_in_mean.R" && R "$here/garch_start_tolerances.R" ;;

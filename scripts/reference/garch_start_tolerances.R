@@ -33,7 +33,7 @@ quantities <- function(th, V) {
 start <- c(st$ols_coef, 0.5, 0.1, 0, 0.1)
 stops <- list()
 for (damping in c(0.01, 1.0)) {
-  pr <- garch_part_iteration(st, start, damping, maxit = 200, variant = "step taken")
+  pr <- garch_stated_iteration(st, start, damping, maxit = 200, variant = "step taken")
   stopifnot(!pr$failed, pr$converged)
   stops[[length(stops) + 1]] <- quantities(pr$theta, pr$V)
 }
