@@ -13,9 +13,9 @@ COMMITTED that the generator wrote to FRESH is compared row by row, in order:
   * a number in the `value` column of a file with `tolerance` and `tol_kind`
     columns (expected.csv and its kin) must agree within that row's own
     tolerance: |fresh - committed| <= tol (abs) or tol |committed| (rel);
-  * any other number must agree within the file's relative tolerance
-    (--tol NAME=REL; 1e-9 unless given), measured against max(1, |committed|)
-    when the committed number is below 1 in magnitude;
+  * any other number within the file's relative tolerance, --tol NAME=REL:
+    |fresh - committed| <= REL |committed|; without one, within 1e-9 of
+    max(1, |committed|);
   * a file named with --exact must be the same text, field by field.
 
 --file limits the comparison to the named files (paths relative to COMMITTED);
@@ -62,7 +62,7 @@ def within(fresh, committed, tol, kind):
     return d <= tol * max(1.0, abs(committed))
 
 
-def compare_file(fresh_path, committed_path, name, rel, exact, report):
+def compare_file(fresh_path, committed_path, name, rel_own, exact, report):
     fr, cr = read_rows(fresh_path), read_rows(committed_path)
     if not cr:
         report(f"{name}: the committed file is empty")
@@ -101,9 +101,11 @@ def compare_file(fresh_path, committed_path, name, rel, exact, report):
                 tol = number(c[col["tolerance"]])
                 kind = c[col["tol_kind"]]
                 if tol is None or kind not in ("abs", "rel"):
-                    tol, kind = rel, "default"
+                    tol, kind = DEFAULT_REL, "default"
+            elif rel_own is not None:
+                tol, kind = rel_own, "rel"
             else:
-                tol, kind = rel, "default"
+                tol, kind = DEFAULT_REL, "default"
             scale = abs(cn) if kind == "rel" and cn != 0 else (1.0 if kind == "abs" else max(1.0, abs(cn)))
             gap = abs(fn - cn) / scale if math.isfinite(fn - cn) else math.inf
             if not within(fn, cn, tol, kind):
@@ -146,7 +148,7 @@ def main():
             print(f"DIFFERS {name}: not regenerated")
             failed += 1
             continue
-        failed += compare_file(fresh, committed, name, tols.get(name, DEFAULT_REL),
+        failed += compare_file(fresh, committed, name, tols.get(name),
                                name in a.exact, lambda m: print("DIFFERS " + m))
     sys.exit(1 if failed else 0)
 
