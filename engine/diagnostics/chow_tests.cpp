@@ -128,7 +128,7 @@ struct ChowTest {
 
 /// The block form of a test: the label with its chi-squared form, then its F form.
 void write_block(std::string_view label, const ChowTest& test, int channel) {
-  std::string line(kTableWidth, ' ');
+  std::string line(core::kTableWidth, ' ');
   put_text(line, 1, label);
   put_text(line, 29, "#");  // the chi-squared form starts in column 30
   core::APPENDCHISQ(line, 0, test.chsq.df1);
@@ -136,7 +136,7 @@ void write_block(std::string_view label, const ChowTest& test, int channel) {
   if (printable(test.chsq.value) != kMissing)
     core::APPENDPROB(line, core::ProbKind::kChiSquared, test.chsq.value, test.chsq.df1);
   core::WRITELINE(line, channel);
-  line.assign(kTableWidth, ' ');
+  line.assign(core::kTableWidth, ' ');
   core::APPENDFDIST(line, 27, test.f.df1, test.f.df2);
   core::APPENDREAL(line, 0, '=', printable(test.f.value));
   if (printable(test.f.value) != kMissing)

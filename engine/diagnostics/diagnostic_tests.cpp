@@ -88,15 +88,15 @@ void DIAGNOSTICTESTS(int channel) {
   core::WRITELINE("", channel);
   core::WRITELINE("", channel);
   core::WRITELINE(text_line(32, "Diagnostic Tests"), channel);
-  core::WRITESTARS(kTableWidth, channel);
-  std::string heading(kTableWidth, ' ');
+  core::WRITESTARS(core::kTableWidth, channel);
+  std::string heading(core::kTableWidth, ' ');
   put_text(heading, 1, "*    Test Statistics  *");
   put_text(heading, 32, "LM Version");
   put_text(heading, 50, "*");
   put_text(heading, 60, "F Version");
-  put_text(heading, 79, "*");
+  put_text(heading, core::kTableWidth, "*");
   core::WRITELINE(heading, channel);
-  core::WRITESTARS(kTableWidth, channel);
+  core::WRITESTARS(core::kTableWidth, channel);
   const int n = d.n, k = d.k, p = d.order;
   const struct {
     const char* label;
@@ -113,7 +113,7 @@ void DIAGNOSTICTESTS(int channel) {
     core::WRITELINE(diagnostic_row(r.label, r.lm, r.f, r.f_applicable), channel);
   }
   if (h >= 1) CHOWTESTS(h, n, k, chow_sums(h), kTol, kDiagnosticRows, channel);
-  core::WRITESTARS(kTableWidth, channel);
+  core::WRITESTARS(core::kTableWidth, channel);
   core::WRITELINE("   A:Lagrange multiplier test of residual serial correlation", channel);
   core::WRITELINE("   B:Ramsey's RESET test using the square of the fitted values", channel);
   core::WRITELINE("   C:Based on a test of skewness and kurtosis of residuals", channel);

@@ -34,8 +34,6 @@ constexpr int kAllFixedKind = 6;    ///< every vector fixed: no brackets
 constexpr int kStatisticGap = 10;  ///< columns between the test's name and "CHSQ("
 constexpr std::size_t kNameWidth = 14;  ///< a name or a column label  ///< the first value stands this many columns after a name's start
 
-std::string blank_line() { return std::string(core::kTableWidth, ' '); }
-
 /// The column (from 0) of variable `v` (from 1) of the data matrix.
 std::span<const double> column_of(std::span<const double> data, int nobs, int v) {
   const std::size_t size = static_cast<std::size_t>(nobs);
@@ -48,14 +46,14 @@ std::span<const double> column_of(std::span<const double> data, int nobs, int v)
 /// start, the next ones 5 columns apart; under it, when `brackets` is given, each
 /// bracketed value in the same columns.
 void write_value_rows(const std::string& name, std::span<const double> values, std::span<const double> brackets) {
-  std::string line = blank_line();
+  std::string line = core::blank_line();
   core::APPENDTEXT(line, 1, name);
   const int length = static_cast<int>(fixed_text::trimmed_length(name));
   for (std::size_t i = 0; i < values.size(); ++i)
     core::APPENDREAL(line, i == 0 ? kValueColumn - length : 5, ' ', values[i]);
   core::WRITELINE(line, kPage);
   if (brackets.empty()) return;
-  line = blank_line();
+  line = core::blank_line();
   for (std::size_t i = 0; i < brackets.size(); ++i) {
     // On an all-blank line the first "(" goes to column 19, after a value's ")" 4 on.
     core::APPENDREAL(line, i == 0 ? 18 : 4, '(', brackets[i]);
@@ -78,7 +76,7 @@ std::string centred(std::string_view text) {
 void write_headings(const CvarSession& session, int table_code, int kind) {
   core::WRITEPAGEBREAK(kPage);
   if (table_code == kLongRunTable) {
-    std::string line = blank_line();
+    std::string line = core::blank_line();
     core::APPENDTEXT(line, 14, "Estimated Long Run Matrix in Johansen Estimation");
     core::WRITELINE(line, kPage);
   } else if (kind == kGeneralKind) {
@@ -96,7 +94,7 @@ void write_headings(const CvarSession& session, int table_code, int kind) {
     core::WRITELINE(core::joined_words({"Converged after", std::to_string(iterations), "iterations"}), kPage);
   if (restricted_kind(kind) && iterations < 0)
     core::WRITELINE(core::joined_words({"**Not converged after", std::to_string(-iterations), "iterations**"}), kPage);
-  std::string title = blank_line();
+  std::string title = core::blank_line();
   core::SYSTEMMODELTITLE(title, session.model_case, kPage);
   core::COINTHEADER(session.header_args(), kPage, false);
   if (!restricted_kind(kind)) return;
@@ -107,7 +105,7 @@ void write_headings(const CvarSession& session, int table_code, int kind) {
 /// The likelihood-ratio test of the restrictions, after the table of restricted vectors.
 void write_restriction_test(const CvarSession& session, int kind) {
   const CvEstimate& est = session.restricted;
-  std::string line = blank_line();
+  std::string line = core::blank_line();
   core::APPENDTEXT(line, 0, " LR Test of Restrictions");
   core::APPENDCHISQ(line, kStatisticGap, est.df);
   core::APPENDTEXT(line, 0, "=");
