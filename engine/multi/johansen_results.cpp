@@ -32,7 +32,6 @@ constexpr int kValueColumn = 17;
 constexpr int kGeneralKind = 4;     ///< general restrictions: standard errors in brackets
 constexpr int kAllFixedKind = 6;    ///< every vector fixed: no brackets
 constexpr int kStatisticGap = 10;  ///< columns between the test's name and "CHSQ("
-constexpr std::size_t kNameWidth = 14;  ///< a name or a column label  ///< the first value stands this many columns after a name's start
 
 /// The column (from 0) of variable `v` (from 1) of the data matrix.
 std::span<const double> column_of(std::span<const double> data, int nobs, int v) {
@@ -136,11 +135,11 @@ void write_vectors(const CvarSession& session, int kind, double tol) {
       write_headings(session, kVectorTable, kind);
       std::vector<std::string> labels;
       for (int i = c0; i < c1; ++i) {
-        std::string label = fixed_text::pad("Vector", kNameWidth);
+        std::string label = fixed_text::pad("Vector", limits::kNameWidth);
         core::APPENDINTFIELD(label, 1, i + 1, 2);
         labels.push_back(label);
       }
-      core::WRITETABLEROW(" ", 18, labels, c1 - c0, kBlockColumns, static_cast<int>(kNameWidth), 1, kPage);
+      core::WRITETABLEROW(" ", 18, labels, c1 - c0, kBlockColumns, limits::kNameWidth, 1, kPage);
       for (int j = r0; j < std::min(k, r0 + kBlockRows); ++j) {
         std::vector<double> values, brackets;
         for (int i = c0; i < c1; ++i) {
@@ -178,7 +177,7 @@ void write_long_run(const CvarSession& session) {
     for (int r0 = 0; r0 < m; r0 += kBlockRows) {
       write_headings(session, kLongRunTable, kUnrestrictedDisplay);
       std::vector<std::string> labels(session.vector_names.begin() + c0, session.vector_names.begin() + c1);
-      core::WRITETABLEROW(" ", 18, labels, c1 - c0, kBlockColumns, static_cast<int>(kNameWidth), 1, kPage);
+      core::WRITETABLEROW(" ", 18, labels, c1 - c0, kBlockColumns, limits::kNameWidth, 1, kPage);
       for (int j = r0; j < std::min(m, r0 + kBlockRows); ++j) {
         std::vector<double> values;
         for (int l = c0; l < c1; ++l) values.push_back(pi(j, l));
