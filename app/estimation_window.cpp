@@ -460,8 +460,6 @@ bool EstimationWindow::reload_equation_boxes() {
   return true;
 }
 
-bool EstimationWindow::load_equ(const QString& path) { return load_equation_file(active_box(), path); }
-
 void EstimationWindow::clear_boxes() {
   for (QPlainTextEdit* box : {nonlin_, varmemo_, surememo_}) box->clear();
 }

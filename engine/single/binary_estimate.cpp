@@ -10,10 +10,6 @@
 
 namespace qorv::single {
 
-BinaryModel binary_model(int method_code) {
-  return method_code == method::kProbit ? BinaryModel::kProbit : BinaryModel::kLogit;
-}
-
 int binary_method_code(BinaryModel model) { return model == BinaryModel::kProbit ? method::kProbit : method::kLogit; }
 
 void binary_equation_data(int first, int last, BinaryData& out) {
