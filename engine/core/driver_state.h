@@ -53,6 +53,9 @@ struct DriverState {
 
 DriverState& driver_state();
 
+/// The command interpreter's range becomes the whole data set.
+void whole_command_range();
+
 /// The interactive switch at 0 for one scope, and back at the value it had afterwards:
 /// estimates run inside a loop ask nothing and explain nothing.
 class NotInteractive {

@@ -35,12 +35,6 @@ constexpr int kNoVariablesLine = 1;
 constexpr int kRunCheckLine = 2;
 constexpr int kTooFewObservationsLine = 4;
 
-void whole_command_range() {
-  DriverState& d = driver_state();
-  d.command_first = 1;
-  d.command_last = globals().nobs;
-}
-
 /// The system estimators through their dispatcher; true when SURE asks to run again.
 bool run_system(int& choice) {
   DriverState& d = driver_state();
