@@ -376,7 +376,6 @@ void ARDLECM(const ArdlEquation& eq, const std::vector<int>& orders) {
   for (int i = 0; i < m; ++i) {
     coefficient(i + 1) = form.coef[at(i)];
     const double var = form.variance[at(i * m + i)];
-    s.result[at(block::kStdErrors + i)] = std::sqrt(var);
     s.result[at(block::kTRatios + i)] = var > 0.0 ? form.coef[at(i)] / std::sqrt(var) : limits::kMissing;
     for (int j = 0; j <= i; ++j) s.variance[at(i * (i + 1) / 2 + j)] = form.variance[at(i * m + j)] / sigma2;
   }
