@@ -42,9 +42,6 @@ enum HypothesisOption : int {
   kNonNestedOtherLhs = 9,
 };
 
-/// `SHOWRESULTS` mode that closes an open page without showing it.
-constexpr int kClosePageUnseen = 0;
-
 constexpr std::string_view kSyntheticVariables =
     "The variables in the error correction model are constructed synthetic variables and cannot be deleted! To "
     "test linear/nonlinear restrictions on the parameters of the error correction model, choose option 7 in "
@@ -68,7 +65,7 @@ bool serial_correlation_option(PostRegressionContext& context) {
     BusyNotice busy;
     written = SERIALCORRELATIONTEST(order, core::channel::kResultsPage);
   }
-  core::SHOWRESULTS(written ? core::kShowPage : kClosePageUnseen);
+  core::SHOWRESULTS(written ? core::kShowPage : core::kClosePageUnseen);
   return false;
 }
 
