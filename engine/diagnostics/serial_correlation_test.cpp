@@ -105,7 +105,7 @@ bool SERIALCORRELATIONTEST(int order, int channel) {
     const double rss = s.rss - aux.explained;
     e.sigma = rss > 0.0 ? std::sqrt(rss / (n - k - order)) : 0.0;
     single::ESTIMATIONTITLE(title_code(code), 0, channel);
-    single::REGRESSIONTABLE(50, channel);
+    single::REGRESSIONTABLE(single::kTableWithoutTitle, channel);
   }
   SARGANTEST(code, lm, order, n, k, channel);
   return true;

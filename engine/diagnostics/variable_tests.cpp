@@ -33,8 +33,6 @@ namespace {
 constexpr double kMissing = limits::kMissing;
 constexpr int kDeletionTitle = 2;
 constexpr int kAdditionTitle = 1;
-/// `REGRESSIONTABLE` code that writes the table without a title of its own.
-constexpr int kTableWithoutTitle = 50;
 
 bool iv_type(int code) { return single::method_row(code).iv_tests; }
 
@@ -81,7 +79,7 @@ void write_test_page(int code, bool addition, const ZeroRestrictionTest& test) {
   const int page = core::channel::kResultsPage;
   core::SHOWRESULTS(core::kOpenPage);
   single::ESTIMATIONTITLE(code, addition ? kAdditionTitle : kDeletionTitle, page);
-  single::REGRESSIONTABLE(kTableWithoutTitle, page);
+  single::REGRESSIONTABLE(single::kTableWithoutTitle, page);
   VARADDDELTEST(code, addition, test, page);
   core::SHOWRESULTS(core::kShowPage);
 }

@@ -290,7 +290,7 @@ void ADJUSTEDVARIANCENOTE(int channel) {
 
 void REGRESSIONTABLE(int method_code, int channel, std::span<const double> adjusted) {
   const auto& s = estimation();
-  if (method_code != 50) ESTIMATIONTITLE(s.method, 0, channel);
+  if (method_code != kTableWithoutTitle) ESTIMATIONTITLE(s.method, 0, channel);
   ADJUSTEDVARIANCENOTE(channel);
   core::WRITESTARS(core::kTableWidth, channel);
   std::string line = core::blank_line();
