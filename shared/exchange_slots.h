@@ -17,7 +17,7 @@ enum Slot : int16_t {
   kNewDataFormat = 3,      ///< new-data-set dialog: format
   kNumVariables = 4,       ///< NVARS (host before a request; engine after every request 3)
   kActionPreset = 5,       ///< top-level action 1 data processing, 2 single equation, 3 system
-  kSingleEqPreset = 6,     ///< Single Equation Estimation Menu preset (1..7)
+  kSingleEqPreset = 6,     ///< Single Equation Estimation Menu preset: a `single_kinds::SingleKind`
   kFrequency = 7,          ///< 1 undated, 2 annual, 3 half-yearly, 4 quarterly, 5 monthly
   kNumObservations = 8,    ///< NOBS
   kSystemPreset = 9,       ///< System Estimation Menu preset (1..4)

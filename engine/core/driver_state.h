@@ -7,21 +7,16 @@
 #include <string>
 #include <vector>
 
+#include "shared/single_kinds.h"
+
 namespace qorv::core {
 
 /// Top-level actions of a request.
 enum Action : int { kLeave = 0, kDataProcessing = 1, kSingleEquation = 2, kSystemEstimation = 3 };
 
 /// Single-equation kinds (options of the Single Equation Estimation Menu).
-enum SingleKind : int {
-  kLinearRegression = 1,
-  kRecursive = 2,
-  kRolling = 3,
-  kNonLinear = 4,
-  kFullyModified = 5,
-  kArdl = 6,
-  kLogitProbit = 7,
-};
+using single_kinds::SingleKind;
+using enum single_kinds::SingleKind;
 
 struct DriverState {
   bool data_loaded = false;    ///< set by every request 1, never cleared
