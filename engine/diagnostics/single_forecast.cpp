@@ -259,7 +259,7 @@ void write_page(const SingleForecast& f) {
   core::APPENDREAL(line, 0, ' ', f.m > 0 ? f.rmse : kMissing);
   core::WRITELINE(line, page);
   if ((s.method == method::kOls || s.method == method::kArdl) && f.m > 0) {
-    CHOWTESTS(f.m, s.nused, s.nregs, chow_sums(f.m), kChowThreshold, kForecastBlock, page);
+    CHOWTESTS(f.m, s.nused, s.nregs, chow_sums(f.m), kChowThreshold, page);
   }
   core::WRITESTARS(core::kTableWidth, page);
   core::SHOWRESULTS(core::kShowPage);
