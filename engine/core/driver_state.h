@@ -26,7 +26,7 @@ struct DriverState {
   int action = kLeave;         ///< top-level action of this request
   int single_kind = 0;         ///< 1..7, `SingleKind`
   int system_kind = 0;         ///< 1 VAR, 2 cointegrating VAR, 3 SURE, 4 restricted SURE
-  int next_step = 0;           ///< Backtracking Menu choice or a step set by the estimators (1..9)
+  int next_step = 0;           ///< where the loop goes next: the Backtracking Menu's choice, or one the road or an estimator sets (`NEXTSTATE`)
   bool keep_sample = false;    ///< the next pass does not ask the sample
   int keep_equation = 0;       ///< 1 keep the equation, 2 go to the initial values; else ask
   bool show_backtracking = true;  ///< the Backtracking Menu follows an estimation

@@ -311,7 +311,7 @@ bool create_temporaries() {
   return true;
 }
 
-/// Builds M2's dependent variable and the derivatives over the sample (step 3); false
+/// Builds M2's dependent variable and the derivatives over the sample; false
 /// after the message that says why it cannot.
 bool build_data(Binding& b, const DependentStatements& s) {
   b.run(kG, b.column_g());

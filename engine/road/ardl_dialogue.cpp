@@ -466,8 +466,8 @@ void post_menu(const ArdlEquation& eq, const std::vector<int>& orders, int crite
   }
 }
 
-/// Steps 4 to 9: the maximum lag, the common sample, the checks and the search. False when
-/// the dialogue ends.
+/// The order search: the maximum lag, the common sample, the checks and the search. False
+/// when the dialogue ends.
 bool run_search(ArdlEquation& eq, ArdlSelection& selection, int chosen_start) {
   const auto& g = core::globals();
   while (true) {

@@ -202,7 +202,7 @@ double coefficient_variance(int i, int j);
 
 namespace qorv::single {
 
-/// Runner step 3: takes the current equation (`eqvarlist`, dependent variable first) over
+/// Loads the estimation sample: takes the current equation (`eqvarlist`, dependent variable first) over
 /// the engine's sample (globals().sample_start..sample_end): NUSED, NREGS, the actual values
 /// in the result array, DEPMEAN and the dependent variable's variance (divisor NUSED − 1).
 /// Returns false, with nothing changed but the counts, when the sample is empty, longer
