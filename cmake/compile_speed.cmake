@@ -1,6 +1,6 @@
 # What makes a build cheaper without changing what it builds: ccache when it is installed,
-# and precompiled headers for the two large header sets nearly every test and window
-# source includes (GoogleTest, Qt Widgets).
+# and, with clang, precompiled headers for the two large header sets nearly every test and
+# window source includes (GoogleTest, Qt Widgets).
 
 # ccache, unless the configure line already names a launcher. Precompiled headers are
 # cached only with the sloppiness below, so it is set on every compile ccache runs.
@@ -23,13 +23,15 @@ foreach(lang C CXX)
   endif()
 endforeach()
 
-option(ZELVORIN_PCH "Precompile the GoogleTest and Qt headers" ON)
+option(ZELVORIN_PCH "Precompile the GoogleTest and Qt headers (clang builds)" ON)
 
 # zv_precompile_headers(<target> [GTEST] [QT]): the target's sources start from the
 # precompiled GoogleTest and/or Qt Widgets headers. A target of one source gains nothing.
+# Clang only: GCC 12 inlines differently behind a precompiled header and then warns
+# falsely (-Warray-bounds in std::string appends) where the same source compiles cleanly.
 function(zv_precompile_headers target)
   cmake_parse_arguments(PARSE_ARGV 1 arg "GTEST;QT" "" "")
-  if(NOT ZELVORIN_PCH)
+  if(NOT ZELVORIN_PCH OR NOT CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
     return()
   endif()
   get_target_property(sources ${target} SOURCES)
@@ -46,8 +48,6 @@ function(zv_precompile_headers target)
     list(APPEND headers <gtest/gtest.h>)
   endif()
   target_precompile_headers(${target} PRIVATE ${headers})
-  if(CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
-    # A cached precompiled header is older than the headers it was made from.
-    target_compile_options(${target} PRIVATE "SHELL:-Xclang -fno-pch-timestamp")
-  endif()
+  # A cached precompiled header is older than the headers it was made from.
+  target_compile_options(${target} PRIVATE "SHELL:-Xclang -fno-pch-timestamp")
 endfunction()
