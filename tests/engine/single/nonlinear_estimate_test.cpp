@@ -58,7 +58,7 @@ class NonLinearEstimate : public qorv::testing::EngineTest {
 
 TEST_F(NonLinearEstimate, ConvergingRunsGiveEveryFigureOfTheirPage) {
   for (const auto& c : qorv::testing::nls_cases()) {
-    if (c.name == "MGH10_S1" || c.name == "BOXBOD_S1") continue;
+    if (!c.converges) continue;
     SCOPED_TRACE(c.name);
     install(c);
     estimate();
@@ -92,7 +92,7 @@ TEST_F(NonLinearEstimate, ConvergingRunsGiveEveryFigureOfTheirPage) {
 
 TEST_F(NonLinearEstimate, FailingRunsKeepTheStartingValues) {
   for (const auto& c : qorv::testing::nls_cases()) {
-    if (c.name != "MGH10_S1" && c.name != "BOXBOD_S1") continue;
+    if (c.converges) continue;
     SCOPED_TRACE(c.name);
     install(c);
     estimate();
