@@ -18,6 +18,7 @@
 #include "engine/single/nonlinear_estimate.h"
 #include "shared/exchange_slots.h"
 #include "shared/fixed_text.h"
+#include "tests/engine/single/nls_fixture.h"
 #include "tests/engine/single/nls_reference.h"
 #include "tests/support/dialog_script/dialog_script.h"
 #include "tests/support/engine/engine_fixture.h"
@@ -61,25 +62,6 @@ class NistNonLinear : public qorv::testing::EngineTest {
     qorv::testing::install_numbered_message_file(
         std::filesystem::path(std::string(fixed_text::trim(core::char_setting(charset::kTempFolder)))), 137);
   }
-
-  /// Installs the problem's data and formula, with the start typed as its values.
-  void install(const NistProblem& p, const std::vector<double>& start) {
-    auto& g = core::globals();
-    g.nobs = p.n;
-    g.nvars = static_cast<int>(p.variables.size());
-    g.max_vars = limits::max_vars_for(g.nobs);
-    for (int v = 1; v <= g.nvars; ++v) {
-      core::set_variable(v, p.variables[static_cast<std::size_t>(v - 1)], "");
-      for (int t = 1; t <= p.n; ++t)
-        core::data_at(t, v) = p.data[static_cast<std::size_t>((v - 1) * p.n + t - 1)];
-    }
-    g.sample_start = 1;
-    g.sample_end = p.n;
-    NonLinearFormula formula;
-    ASSERT_EQ(read_nonlinear_formula(p.formula, core::variable_names(), formula), NonLinearFormulaStatus::kOk);
-    set_nonlinear_equation(p.formula, formula);
-    nonlinear_equation().values = start;
-  }
 };
 
 TEST_F(NistNonLinear, EveryRunReachesTheCertifiedValuesOrEndsWithAMessage) {
@@ -118,7 +100,7 @@ TEST_F(NistNonLinear, EveryRunReachesTheCertifiedValuesOrEndsWithAMessage) {
     const auto p = std::find_if(problems.begin(), problems.end(), [&](const NistProblem& q) { return q.name == run.problem; });
     ASSERT_NE(p, problems.end());
     const std::vector<double>& start = p->starts[static_cast<std::size_t>(run.start - 1)];
-    install(*p, start);
+    ASSERT_TRUE(qorv::testing::install_nonlinear(p->variables, p->data, p->n, 1, p->formula, start));
     dialog_script::reset();
     auto& s = estimation();
     s.eqvarlist = {nonlinear_equation().formula.dependent};
