@@ -28,7 +28,6 @@ using qorv::diagnostics::RestrictionSizes;
 using qorv::testing::Expected;
 
 constexpr int kN = 196;
-constexpr int kKreg = 4;
 constexpr double kRankTwoLoglik = 1771.3078818382935;  // case C3, RANK_LL:2
 
 const JohansenFit& c3_fit() {
