@@ -6,17 +6,19 @@
 # 0.9 LINC + 0.01 LPRICE - 0.3 plus an AR(1) error, 302 months from 2000M1. The case:
 # LCONS LINC LPRICE, VAR(2), unrestricted intercepts (case 3), r = 1, sample 2000M3-2025M2
 # (n = 300), restrictions A1=1; A3=0 (over-identified by one).
-# Run from the repository root:  Rscript scripts/reference/restricted_cv_monthly.R
-# Needs the urca package. Writes tests/reference/restricted-cv/monthly/data.csv and
-# cases.csv and appends case M1 to tests/reference/restricted-cv/expected.csv (CI never
-# runs this script).
+# Run from the repository root after restricted_cv.R, which writes expected.csv afresh:
+#   Rscript scripts/reference/restricted_cv_monthly.R
+# Needs the urca package. Writes restricted-cv/monthly/data.csv and cases.csv and appends
+# case M1 to restricted-cv/expected.csv, under $REFERENCE_OUT when set, else under
+# tests/reference (CI never runs this script).
 #
 # Quantities: LR and DF of the restrictions (blrtest with H spanning b3 = 0), the vector
 # normalised on LCONS (BETA:i:1), and LL, the restricted log-likelihood: the log-likelihood
 # of rank 1, -(n/2) (m (1 + ln 2 pi) + ln det(S00/n) + ln(1 - lambda_1)), less LR / 2.
 suppressPackageStartupMessages(library(urca))
-folder <- "tests/reference/restricted-cv/monthly"
-expected_file <- "tests/reference/restricted-cv/expected.csv"
+out_root <- Sys.getenv("REFERENCE_OUT", "tests/reference")  # where the files are written
+folder <- file.path(out_root, "restricted-cv/monthly")
+expected_file <- file.path(out_root, "restricted-cv/expected.csv")
 
 set.seed(17)
 T <- 302
