@@ -9,6 +9,7 @@
 
 #include "app/clipboard_text.h"
 #include "app/engine_link.h"
+#include "app/user_messages.h"
 #include "qtshared/help.h"
 #include "shared/exchange_slots.h"
 
@@ -45,6 +46,19 @@ bool DataGridModel::setData(const QModelIndex& index, const QVariant& value, int
   edited_ = true;
   emit dataChanged(index, index, {Qt::DisplayRole, Qt::EditRole});
   return true;
+}
+
+void DataGridModel::paste(const GridBlock& block, int row, int column) {
+  if (block.rows < 1 || block.columns < 1) return;
+  for (int i = 0; i < block.rows; ++i)
+    for (int j = 0; j < block.columns; ++j) {
+      const auto& value = block.values[static_cast<std::size_t>(i) * static_cast<std::size_t>(block.columns) +
+                                       static_cast<std::size_t>(j)];
+      if (value) cell(index(row + i, column + j)) = *value;
+    }
+  edited_ = true;
+  emit dataChanged(index(row, column), index(row + block.rows - 1, column + block.columns - 1),
+                   {Qt::DisplayRole, Qt::EditRole});
 }
 
 void DataGridModel::reload() {
@@ -99,6 +113,21 @@ void DataEditor::refresh() {
   set_caption();
   model_->reload();
   model_->mark_registered();
+}
+
+void DataEditor::paste(const QString& text) {
+  if (state_.busy) return;
+  const QModelIndex at = grid_->currentIndex();
+  if (!at.isValid()) {
+    user_messages().show(MessageKind::kError, QStringLiteral("Please select the cell the pasted values start at."));
+    return;
+  }
+  const GridBlock block = read_grid_block(text, state_.ws, at.row(), at.column());
+  if (!block.error.isEmpty()) {
+    user_messages().show(MessageKind::kError, block.error);
+    return;
+  }
+  model_->paste(block, at.row(), at.column());
 }
 
 void DataEditor::go() {
