@@ -1,6 +1,7 @@
 #include "dialogs/file_dialog.h"
 
 #include <QFileInfo>
+#include <QLineEdit>
 
 #include "charts/file_type_name.h"
 #include "dialogs/message_dialog.h"
@@ -49,7 +50,11 @@ void FileDialog::accept() {
     const QString typed = selectedFiles().front();
     QString name = charts::name_for_file_type(typed, selectedNameFilter());
     if (QFileInfo(name).suffix().isEmpty() && !default_suffix_.isEmpty()) name += '.' + default_suffix_;
-    if (name != typed) selectFile(name);
+    // The name box holds the focus, and selectFile leaves a focused box alone.
+    if (name != typed) {
+      if (auto* box = findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))) box->setText(name);
+      else selectFile(name);
+    }
   }
   const QStringList files = selectedFiles();
   if (max_length_ > 0 && !files.isEmpty() &&

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QClipboard>
 #include <QComboBox>
 #include <QDialog>
@@ -46,6 +47,8 @@ struct GridSession {
     return ::testing::AssertionSuccess();
   }
   void select(int row, int column) {
+    s.window.activateWindow();  // as the user clicks on the grid, after a dialog too
+    EXPECT_TRUE(QTest::qWaitForWindowActive(&s.window));
     QTableView* grid = s.window.data_editor()->grid();
     grid->setFocus();
     grid->setCurrentIndex(grid->model()->index(row, column));
@@ -169,7 +172,7 @@ TEST(DataGrid, FormulaValuesShowAsTheShortestTextThatReadsBack) {
   ASSERT_TRUE(g.open());
   g.s.window.show_command_editor();
   g.s.window.command_editor()->memo()->setPlainText(
-      "A = 0.005 - 0.01\nB = 0.000947\nC = 0.1 + 0.2\nD = 1.1 * 1.1\nE = 1 / 3");
+      "X1 = 0.005 - 0.01; X2 = 0.000947; X3 = 0.1 + 0.2; X4 = 1.1 * 1.1; X5 = 1 / 3");
   DialogDriver none;
   ASSERT_TRUE(g.s.window.command_editor()->go());
   ASSERT_TRUE(none.finish()) << none.failure();

@@ -66,8 +66,7 @@ TEST(ResultPlots, RecursiveCoefficientPlotOffersTheEquationsRegressors) {
   Offered regressors;
   QString title;
   DialogDriver driver(std::chrono::seconds(60));
-  driver.then("Tbegfin", [](QWidget* form) { click(form, "close"); })
-      .then("Tget1option", [](QWidget* form) { choose(form, "Plot recursive coefficients and their standard errors"); })
+  driver.then("Tget1option", [](QWidget* form) { choose(form, "Plot recursive coefficients and their standard errors"); })
       .then("Tget1option",
             [&](QWidget* form) {
               regressors = offered(form);

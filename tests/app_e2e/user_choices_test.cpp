@@ -44,7 +44,8 @@ QString sample_path() {
   estimation->period2()->lineEdit()->clear();
   QTest::keyClicks(estimation->period2()->lineEdit(), "2000q4");
   DialogDriver driver(std::chrono::seconds(60));
-  driver.then("Tbegfin", [](QWidget* form) { click(form, "close"); })
+  driver.then("Tgetint", [](QWidget* form) { e2e::answer(form, "0"); })  // no predictive failure test
+      .then("Tbegfin", [](QWidget* form) { click(form, "close"); })
       .then("Tget1option", [](QWidget* form) { choose(form, "Move to Backtracking Menu"); })
       .then("Tget1option", [](QWidget* form) { choose(form, "Return to Single Equation Estimation Window"); });
   if (!estimation->start()) return ::testing::AssertionFailure() << "not started";

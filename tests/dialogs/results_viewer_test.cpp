@@ -254,11 +254,12 @@ TEST(ResultsViewer, KeepsItsPlaceOnTheScreenBetweenPages) {
     settings::set_window_place(file, "Results", {-4000, -4000, -20, 0});
     ASSERT_TRUE(file.save());
   }
-  QRect first;
+  QRect first, given;
   DialogDriver driver;
   driver.then("Tbegfin", [&](QWidget* form) {
     first = form->geometry();
-    form->setGeometry(screen.x() + 30, screen.y() + 40, 500, 300);
+    form->setGeometry(screen.x() + 30, screen.y() + 40, 500, 300);  // no narrower than its buttons
+    given = form->geometry();
     click(form, "close");
   });
   Call call{page, "", "", 1};
@@ -268,7 +269,8 @@ TEST(ResultsViewer, KeepsItsPlaceOnTheScreenBetweenPages) {
   EXPECT_GT(first.width(), 0);
   EXPECT_GT(first.height(), 0);
   const settings::WindowPlace stored = settings::window_place(ini::IniFile::load(), "Results", {});
-  EXPECT_EQ(stored, (settings::WindowPlace{screen.x() + 30, screen.y() + 40, 500, 300}));
+  EXPECT_EQ(stored, (settings::WindowPlace{given.x(), given.y(), given.width(), given.height()}));
+  EXPECT_EQ(given.topLeft(), QPoint(screen.x() + 30, screen.y() + 40));
 
   QRect second;
   DialogDriver again;
@@ -279,7 +281,7 @@ TEST(ResultsViewer, KeepsItsPlaceOnTheScreenBetweenPages) {
   Call next{page, "", "", 1};
   show(next);
   ASSERT_TRUE(again.finish()) << again.failure();
-  EXPECT_EQ(second, QRect(screen.x() + 30, screen.y() + 40, 500, 300));
+  EXPECT_EQ(second, given);
 }
 
 TEST(ResultsViewer, MissingPageStillAnswersTheNamesAndAction) {
