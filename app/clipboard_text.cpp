@@ -60,13 +60,14 @@ long copy_size_estimate(const CopyBlock& block) {
 QString value_text(double value) {
   if (value == limits::kMissing) return QStringLiteral("*NONE*");
   // The shortest text that reads back to the same double, whatever the toolkit's own
-  // conversion does; only the decimal point is the user's.
+  // conversion does; only the decimal point and the exponent letter are the user's.
   std::array<char, 32> digits{};
   const auto [end, ec] = std::to_chars(digits.data(), digits.data() + digits.size(), value);
   if (ec != std::errc()) return {};
   QString text = QString::fromLatin1(digits.data(), end - digits.data());
-  const QString point = QLocale().decimalPoint();
-  if (point != QStringLiteral(".")) text.replace(QLatin1Char('.'), point);
+  const QLocale locale;
+  if (locale.decimalPoint() != QStringLiteral(".")) text.replace(QLatin1Char('.'), locale.decimalPoint());
+  if (locale.exponential() != QStringLiteral("e")) text.replace(QLatin1Char('e'), locale.exponential());
   return text;
 }
 

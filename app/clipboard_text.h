@@ -35,7 +35,8 @@ long copy_size_estimate(const CopyBlock& block);
 inline constexpr long kCopyEstimateLimit = 100000;
 
 /// A value as a cell shows it: the shortest text that reads back to the same double, with
-/// the user's decimal point and no thousands separators; "*NONE*" for the missing code.
+/// the user's decimal point and exponent letter and no thousands separators; "*NONE*" for
+/// the missing code.
 QString value_text(double value);
 
 /// The block as text (CRLF line ends). The block must lie inside the data set.

@@ -82,7 +82,7 @@ TEST(DataGrid, PasteLaysTheClipboardBlockFromTheSelectedCell) {
     std::vector<QString> cells;  ///< the 2 x 2 block from the selected cell afterwards
   } cases[] = {
       {"tabs", "1.5\t-2\r\n0.25\t*NONE*\r\n", {"1.5", "-2", "0.25", "*NONE*"}},
-      {"commas", "3,4\n5e-3,1e+20\n", {"3", "4", "0.005", "1e+20"}},
+      {"commas", "3,4\n5e-3,1e+20\n", {"3", "4", "0.005", "1E+20"}},
       {"trailing tabs and blanks", " 7 \t 8\t\n9\t10\t\n", {"7", "8", "9", "10"}},
   };
   for (const auto& c : cases) {
