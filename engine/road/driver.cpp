@@ -9,13 +9,6 @@ namespace {
 
 using namespace qorv::core;
 
-/// The command range becomes the whole data set.
-void whole_command_range() {
-  DriverState& d = driver_state();
-  d.command_first = 1;
-  d.command_last = globals().nobs;
-}
-
 /// The sample slots name the whole data set.
 void whole_sample_slots() {
   set_slot(slots::kSampleEnd, globals().nobs);
