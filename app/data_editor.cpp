@@ -84,7 +84,9 @@ DataEditor::DataEditor(HostState& state, QWidget* parent) : QWidget(parent), sta
   // Fixed row heights and column widths: the grid opens at once on the largest data set.
   grid_->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
   grid_->horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
-  grid_->horizontalHeader()->setDefaultSectionSize(fontMetrics().horizontalAdvance(QStringLiteral("-0.123456789012345")));
+  // Wide enough for a value that needs all seventeen digits, and the cell's margins.
+  grid_->horizontalHeader()->setDefaultSectionSize(fontMetrics().horizontalAdvance(QStringLiteral("-0.30000000000000004")) +
+                                                   2 * fontMetrics().averageCharWidth());
   grid_->verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 8);
   grid_->setWordWrap(false);
   layout->addWidget(grid_, 1);

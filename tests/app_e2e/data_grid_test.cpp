@@ -31,17 +31,13 @@ using dialog_driver::DialogDriver;
 using zelvorin::testing::RecordedMessages;
 using namespace zelvorin;
 
-QString sample_path() {
-  return QString::fromStdString((zelvorin::testing::sample_folder() / "usmacro.zvd").string());
-}
-
 /// The main window on the sample file with the data editor in front and its grid focused
 /// on the cell `row`, `column` (from 0), not in edit mode.
 struct GridSession {
   GridSession() { QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates)); }
   ~GridSession() { QLocale::setDefault(QLocale::c()); }
   ::testing::AssertionResult open() {
-    if (!s.window.open_data_file(sample_path())) return ::testing::AssertionFailure() << "not opened";
+    if (!s.window.open_data_file(e2e::sample_file())) return ::testing::AssertionFailure() << "not opened";
     s.window.activateWindow();
     if (!QTest::qWaitForWindowActive(&s.window)) return ::testing::AssertionFailure() << "not active";
     return ::testing::AssertionSuccess();

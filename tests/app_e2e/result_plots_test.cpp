@@ -28,10 +28,6 @@ using e2e::choose;
 using zelvorin::testing::RecordedMessages;
 using namespace zelvorin;
 
-QString sample_path() {
-  return QString::fromStdString((zelvorin::testing::sample_folder() / "usmacro.zvd").string());
-}
-
 /// The options of an engine menu as their lines start (the first word), and the one ticked.
 struct Offered {
   QStringList names;
@@ -59,7 +55,7 @@ const charts::GraphModel* graph_of(QWidget* form) {
 TEST(ResultPlots, RecursiveCoefficientPlotOffersTheEquationsRegressors) {
   e2e::ShownWindow s;
   RecordedMessages messages;
-  ASSERT_TRUE(s.window.open_data_file(sample_path()));
+  ASSERT_TRUE(s.window.open_data_file(e2e::sample_file()));
   s.window.method_action(MethodMenu::kUnivariate, 21)->trigger();
   s.window.estimation()->nonlin()->setPlainText("LC INPT LC(-1) LY");
 

@@ -32,10 +32,6 @@ using e2e::choose;
 using zelvorin::testing::RecordedMessages;
 using namespace zelvorin;
 
-QString sample_path() {
-  return QString::fromStdString((zelvorin::testing::sample_folder() / "usmacro.zvd").string());
-}
-
 /// Least squares of LC on INPT and LY over 1960Q1-2000Q4, answered as a user answers it.
 ::testing::AssertionResult estimate_subsample(MainWindow& window) {
   window.method_action(MethodMenu::kUnivariate, 11)->trigger();
@@ -67,7 +63,7 @@ TEST(UserChoices, CancellingARefusedEquationLeavesTheSampleAsItWas) {
     SCOPED_TRACE(c.name);
     e2e::ShownWindow s;
     RecordedMessages messages;  // answers Yes to "All currently loaded data will be lost."
-    ASSERT_TRUE(s.window.open_data_file(sample_path()));
+    ASSERT_TRUE(s.window.open_data_file(e2e::sample_file()));
     ASSERT_TRUE(estimate_subsample(s.window));
     if (c.command) {
       s.window.show_command_editor();
@@ -76,7 +72,7 @@ TEST(UserChoices, CancellingARefusedEquationLeavesTheSampleAsItWas) {
       ASSERT_TRUE(s.window.command_editor()->go());
       ASSERT_TRUE(none.finish()) << none.failure();
     } else {
-      ASSERT_TRUE(s.window.open_data_file(sample_path()));
+      ASSERT_TRUE(s.window.open_data_file(e2e::sample_file()));
     }
     s.window.method_action(MethodMenu::kUnivariate, 11)->trigger();
     EstimationWindow* estimation = s.window.estimation();
@@ -121,7 +117,7 @@ TEST(UserChoices, SaveAsWritesTheFileTypeChosenInTheDialog) {
   e2e::ShownWindow s;
   RecordedMessages messages;
   QTemporaryDir dir;
-  ASSERT_TRUE(s.window.open_data_file(sample_path()));
+  ASSERT_TRUE(s.window.open_data_file(e2e::sample_file()));
 
   {
     SCOPED_TRACE("CSV chosen, a bare name typed");
