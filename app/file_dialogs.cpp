@@ -1,9 +1,13 @@
 #include "app/file_dialogs.h"
 
+#include <QFile>
 #include <QFileDialog>
+#include <QFileInfo>
 
 #include "app/modal_hint.h"
+#include "app/user_messages.h"
 #include "qtshared/dialog_folder.h"
+#include "shared/exchange_slots.h"
 
 namespace zelvorin {
 
@@ -13,10 +17,33 @@ namespace {
 using FileAsker = QString (*)(QWidget*, const QString&, const QString&, const QString&, QString*,
                               QFileDialog::Options);
 
+/// `path` without blanks at either end of its last component: the engine's name field
+/// keeps no blank at an end, so the name checked, asked about and written is this one.
+QString trimmed_file_name(const QString& path) {
+  const qsizetype slash = path.lastIndexOf(QLatin1Char('/'));
+  QString name = path.mid(slash + 1);
+  while (name.startsWith(QLatin1Char(' '))) name.remove(0, 1);
+  while (name.endsWith(QLatin1Char(' '))) name.chop(1);
+  return name.isEmpty() ? QString() : path.left(slash + 1) + name;
+}
+
 QString ask_file(FileAsker asker, QWidget* parent, const QString& caption, const QString& filter,
-                 QString* selected_filter) {
+                 QString* selected_filter, bool save) {
   const ModalHint hint;
-  const QString name = asker(parent, caption, qtshared::dialog_start_folder(), filter, selected_filter, {});
+  // A save asks about an existing file itself, once the name is the one to be written.
+  const QFileDialog::Options options = save ? QFileDialog::DontConfirmOverwrite : QFileDialog::Options{};
+  const QString chosen = asker(parent, caption, qtshared::dialog_start_folder(), filter, selected_filter, options);
+  const QString name = trimmed_file_name(chosen);
+  if (name.isEmpty()) return {};
+  if (QFile::encodeName(name).size() > charset::kPathWidth) {
+    user_messages().show(MessageKind::kError,
+                         QStringLiteral("The name of this file is too long: at most %1 characters").arg(charset::kPathWidth));
+    return {};
+  }
+  if (save && QFileInfo::exists(name) &&
+      !user_messages().ask(MessageKind::kWarning,
+                           name + QStringLiteral(" already exists.\nDo you want to replace it?"), Question::kYesNo))
+    return {};
   qtshared::remember_dialog_file(name);
   return name;
 }
@@ -24,11 +51,11 @@ QString ask_file(FileAsker asker, QWidget* parent, const QString& caption, const
 }  // namespace
 
 QString ask_open_file(QWidget* parent, const QString& caption, const QString& filter, QString* selected_filter) {
-  return ask_file(&QFileDialog::getOpenFileName, parent, caption, filter, selected_filter);
+  return ask_file(&QFileDialog::getOpenFileName, parent, caption, filter, selected_filter, false);
 }
 
 QString ask_save_file(QWidget* parent, const QString& caption, const QString& filter, QString* selected_filter) {
-  return ask_file(&QFileDialog::getSaveFileName, parent, caption, filter, selected_filter);
+  return ask_file(&QFileDialog::getSaveFileName, parent, caption, filter, selected_filter, true);
 }
 
 }  // namespace zelvorin

@@ -1,4 +1,5 @@
 // Program entry of Zelvorin: the splash window, the main window, the message loop.
+#include "app/command_line.h"
 #include "app/guarded_application.h"
 #include "app/main_window.h"
 #include "app/program_name.h"
@@ -14,7 +15,8 @@ int main(int argc, char* argv[]) {
   app.processEvents();
 
   zelvorin::MainWindow window(ini::default_path());
-  const QStringList parameters = QApplication::arguments().mid(1);
+  // From the raw bytes: QApplication::arguments() would mangle a name that is not UTF-8.
+  const QStringList parameters = zelvorin::command_line_words(argc, argv);
   QObject::connect(splash, &zelvorin::SplashWindow::closed, &window,
                    [&window, parameters] { window.splash_closed(parameters); });
   window.show();

@@ -5,6 +5,7 @@
 
 #include <QApplication>
 #include <QDialog>
+#include <QFile>
 #include <QIcon>
 #include <QImage>
 #include <QProcess>
@@ -13,6 +14,7 @@
 
 #include <fstream>
 
+#include "app/command_line.h"
 #include "app/engine_link.h"
 #include "app/file_association.h"
 #include "tests/app/app_test_support.h"
@@ -257,5 +259,63 @@ TEST(MainWindowData, CommandLineIsJoinedWithBlanks) {
   EXPECT_TRUE(window.state().data_loaded);
   EXPECT_TRUE(window.status_text().endsWith(QStringLiteral("(196 obs.) 5 variables, max 200.")));
 }
+
+// A start-up name that is not valid UTF-8 is taken from its raw bytes and opens its file;
+// a start-up name that names no file is said to be unopenable.
+TEST(MainWindowData, CommandLineNamesAreTakenFromTheirBytes) {
+  TestHome home;
+  RecordedMessages messages;
+  const std::string latin1 = (home.path / "caf\xe9 data.zvd").string();
+  std::filesystem::copy_file(zelvorin::testing::sample_folder() / "usmacro.zvd", latin1);
+  const std::string other = latin1.substr(0, latin1.rfind(' '));
+  const std::string rest = "data.zvd";
+  const char* argv[] = {"zelvorin", other.c_str(), rest.c_str(), nullptr};
+  const QStringList words = zelvorin::command_line_words(3, argv);
+  ASSERT_EQ(words.size(), 2);
+  EXPECT_EQ(QFile::encodeName(words.join(QLatin1Char(' '))).toStdString(), latin1);
+
+  MainWindow window(home.ini());
+  window.show();
+  window.splash_closed(words);
+  EXPECT_TRUE(window.state().data_loaded);
+  EXPECT_TRUE(messages.shown.empty());
+
+  MainWindow again(home.ini());
+  again.show();
+  const std::string missing = (home.path / "gone.zvd").string();
+  const char* gone_argv[] = {"zelvorin", missing.c_str(), nullptr};
+  again.splash_closed(zelvorin::command_line_words(2, gone_argv));
+  EXPECT_FALSE(again.state().data_loaded);
+  EXPECT_EQ(messages.shown, std::vector<QString>{QStringLiteral("Unable to open file ") + QString::fromStdString(missing) +
+                                                 QStringLiteral("\nIt does not exist or is not a file.")});
+}
+
+#ifdef ZV_PROGRAM_PATH
+// The program writes its working folder into its settings at exit; a folder named there
+// that is gone at the next start (an unplugged disk) is warned about, and the warning box
+// does not go down with the splash window that closes meanwhile.
+TEST(MainWindowStart, ASettingsFolderThatIsGoneLeavesTheProgramRunning) {
+  for (const char* key : {"Workdir", "TempDir"}) {
+    SCOPED_TRACE(key);
+    TestHome home;
+    std::filesystem::create_directories(home.path / "cfg");
+    std::ofstream(home.path / "cfg" / "zelvorin.ini")
+        << "[Directories]\n" << key << "=" << (home.path / "gone").string() << "\n";
+    QProcess program;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    environment.insert(QStringLiteral("XDG_CONFIG_HOME"), QString::fromStdString((home.path / "cfg").string()));
+    program.setProcessEnvironment(environment);
+    program.setWorkingDirectory(QString::fromStdString(home.path.string()));
+    program.start(QStringLiteral(ZV_PROGRAM_PATH), {});
+    ASSERT_TRUE(program.waitForStarted(10000));
+    // The splash window closes itself after 3 seconds.
+    EXPECT_FALSE(program.waitForFinished(5000)) << program.readAllStandardError().toStdString();
+    EXPECT_EQ(program.state(), QProcess::Running);
+    program.kill();
+    program.waitForFinished(5000);
+  }
+}
+#endif
 
 }  // namespace

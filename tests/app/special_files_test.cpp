@@ -126,11 +126,13 @@ TEST_P(SpecialFileRoads, AStartUpArgumentOrSettingsFileLoadsNothing) {
   QApplication::processEvents();
   EXPECT_FALSE(window.state().data_loaded);
   EXPECT_LT(zv_test::seconds_since(start), 1.0);
-  // Only a file that exists but cannot be read is tried, and refused with its reason.
+  // Only a file that exists but cannot be read is tried, and refused with its reason; the
+  // program says of anything else that it cannot open it.
   if (GetParam() == Special::kUnreadable) {
     EXPECT_EQ(messages_.shown, std::vector<QString>{QStringLiteral("Could not open this file\n") + reason(GetParam())});
   } else {
-    EXPECT_TRUE(messages_.shown.empty());
+    EXPECT_EQ(messages_.shown, std::vector<QString>{QStringLiteral("Unable to open file ") + qt_path(home_.path / "start.zvd") +
+                                                    QStringLiteral("\nIt does not exist or is not a file.")});
   }
 }
 
