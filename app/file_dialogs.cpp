@@ -17,23 +17,13 @@ namespace {
 using FileAsker = QString (*)(QWidget*, const QString&, const QString&, const QString&, QString*,
                               QFileDialog::Options);
 
-/// `path` without blanks at either end of its last component: the engine's name field
-/// keeps no blank at an end, so the name checked, asked about and written is this one.
-QString trimmed_file_name(const QString& path) {
-  const qsizetype slash = path.lastIndexOf(QLatin1Char('/'));
-  QString name = path.mid(slash + 1);
-  while (name.startsWith(QLatin1Char(' '))) name.remove(0, 1);
-  while (name.endsWith(QLatin1Char(' '))) name.chop(1);
-  return name.isEmpty() ? QString() : path.left(slash + 1) + name;
-}
-
 QString ask_file(FileAsker asker, QWidget* parent, const QString& caption, const QString& filter,
                  QString* selected_filter, bool save) {
   const ModalHint hint;
   // A save asks about an existing file itself, once the name is the one to be written.
   const QFileDialog::Options options = save ? QFileDialog::DontConfirmOverwrite : QFileDialog::Options{};
   const QString chosen = asker(parent, caption, qtshared::dialog_start_folder(), filter, selected_filter, options);
-  const QString name = trimmed_file_name(chosen);
+  const QString name = qtshared::trimmed_file_name(chosen);
   if (name.isEmpty()) return {};
   if (QFile::encodeName(name).size() > charset::kPathWidth) {
     user_messages().show(MessageKind::kError,

@@ -40,6 +40,12 @@ FileDialog::FileDialog(QWidget* parent, const FileRequest& request)
 }
 
 void FileDialog::accept() {
+  // The name without blanks at its ends is the one asked about (an existing file) and
+  // returned, as the engine's name field cannot keep them.
+  if (const QStringList typed = selectedFiles(); !typed.isEmpty()) {
+    const QString trimmed = qtshared::trimmed_file_name(typed.front());
+    if (!trimmed.isEmpty() && trimmed != typed.front()) selectFile(trimmed);
+  }
   const QStringList files = selectedFiles();
   if (max_length_ > 0 && !files.isEmpty() &&
       static_cast<int>(qtshared::path_from_qt(files.front()).size()) > max_length_) {
