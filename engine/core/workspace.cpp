@@ -38,6 +38,7 @@ void reset_workspace() {
   for (int code = charset::kDataFile; code <= charset::kProgramFolder; ++code)
     *setting_field(code) = std::string(static_cast<std::size_t>(charset::width(code)), ' ');
   g_exchange.prompt = std::string(charset::kPromptWidth, ' ');
+  g_exchange.data_file_refusal.clear();
   for (auto& n : g_exchange.names) n = std::string(limits::kNameWidth, ' ');
   for (auto& d : g_exchange.descs) d = std::string(limits::kDescWidth, ' ');
   g_exchange.temporary.fill(false);
