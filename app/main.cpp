@@ -1,5 +1,4 @@
 // Program entry of Zelvorin: the splash window, the main window, the message loop.
-#include "app/command_line.h"
 #include "app/guarded_application.h"
 #include "app/main_window.h"
 #include "app/program_name.h"
@@ -15,8 +14,7 @@ int main(int argc, char* argv[]) {
   app.processEvents();
 
   zelvorin::MainWindow window(ini::default_path());
-  // From the raw bytes: QApplication::arguments() would mangle a name that is not UTF-8.
-  const QStringList parameters = zelvorin::command_line_words(argc, argv);
+  const QStringList parameters = QApplication::arguments().mid(1);
   QObject::connect(splash, &zelvorin::SplashWindow::closed, &window,
                    [&window, parameters] { window.splash_closed(parameters); });
   window.show();

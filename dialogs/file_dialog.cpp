@@ -1,5 +1,7 @@
 #include "dialogs/file_dialog.h"
 
+#include <QLineEdit>
+
 #include "dialogs/message_dialog.h"
 #include "qtshared/dialog_folder.h"
 #include "qtshared/text_bridge.h"
@@ -44,7 +46,9 @@ void FileDialog::accept() {
   // returned, as the engine's name field cannot keep them.
   if (const QStringList typed = selectedFiles(); !typed.isEmpty()) {
     const QString trimmed = qtshared::trimmed_file_name(typed.front());
-    if (!trimmed.isEmpty() && trimmed != typed.front()) selectFile(trimmed);
+    // The name box holds the typed text; selectFile would not change it while it has the focus.
+    auto* box = findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+    if (!trimmed.isEmpty() && trimmed != typed.front() && box != nullptr) box->setText(trimmed);
   }
   const QStringList files = selectedFiles();
   if (max_length_ > 0 && !files.isEmpty() &&

@@ -36,7 +36,12 @@ TEST(FileDialogs, TheNameGivenIsTheNameCheckedAndAskedAbout) {
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
     file.write("keep me\n");
   }
-  const QString too_long = dir.filePath(QString(1030 - dir.path().size(), QLatin1Char('n')) + QStringLiteral(".csv"));
+  // A new file in folders that exist, named by 1030 bytes.
+  QString folder = dir.path();
+  while (folder.size() < 1030 - 150) folder += QLatin1Char('/') + QString(100, QLatin1Char('d'));
+  ASSERT_TRUE(QDir().mkpath(folder));
+  const QString too_long =
+      folder + QLatin1Char('/') + QString(1030 - folder.size() - 1 - 4, QLatin1Char('n')) + QStringLiteral(".csv");
   const QString refusal = QStringLiteral("The name of this file is too long: at most 1024 characters");
   const struct {
     bool save;

@@ -5,7 +5,6 @@
 
 #include <QApplication>
 #include <QDialog>
-#include <QFile>
 #include <QIcon>
 #include <QImage>
 #include <QProcess>
@@ -14,7 +13,6 @@
 
 #include <fstream>
 
-#include "app/command_line.h"
 #include "app/engine_link.h"
 #include "app/file_association.h"
 #include "tests/app/app_test_support.h"
@@ -260,34 +258,23 @@ TEST(MainWindowData, CommandLineIsJoinedWithBlanks) {
   EXPECT_TRUE(window.status_text().endsWith(QStringLiteral("(196 obs.) 5 variables, max 200.")));
 }
 
-// A start-up name that is not valid UTF-8 is taken from its raw bytes and opens its file;
-// a start-up name that names no file is said to be unopenable.
-TEST(MainWindowData, CommandLineNamesAreTakenFromTheirBytes) {
+// A start-up name that opens nothing is reported, not passed over in silence: a file that
+// is gone, and a name that is not UTF-8, which Qt decodes with a replacement character.
+TEST(MainWindowData, AStartUpNameThatOpensNothingIsReported) {
   TestHome home;
-  RecordedMessages messages;
-  const std::string latin1 = (home.path / "caf\xe9 data.zvd").string();
+  const std::string latin1 = (home.path / "caf\xe9.zvd").string();
   std::filesystem::copy_file(zelvorin::testing::sample_folder() / "usmacro.zvd", latin1);
-  const std::string other = latin1.substr(0, latin1.rfind(' '));
-  const std::string rest = "data.zvd";
-  const char* argv[] = {"zelvorin", other.c_str(), rest.c_str(), nullptr};
-  const QStringList words = zelvorin::command_line_words(3, argv);
-  ASSERT_EQ(words.size(), 2);
-  EXPECT_EQ(QFile::encodeName(words.join(QLatin1Char(' '))).toStdString(), latin1);
-
-  MainWindow window(home.ini());
-  window.show();
-  window.splash_closed(words);
-  EXPECT_TRUE(window.state().data_loaded);
-  EXPECT_TRUE(messages.shown.empty());
-
-  MainWindow again(home.ini());
-  again.show();
-  const std::string missing = (home.path / "gone.zvd").string();
-  const char* gone_argv[] = {"zelvorin", missing.c_str(), nullptr};
-  again.splash_closed(zelvorin::command_line_words(2, gone_argv));
-  EXPECT_FALSE(again.state().data_loaded);
-  EXPECT_EQ(messages.shown, std::vector<QString>{QStringLiteral("Unable to open file ") + QString::fromStdString(missing) +
-                                                 QStringLiteral("\nIt does not exist or is not a file.")});
+  for (const QString& name : {QString::fromStdString((home.path / "gone.zvd").string()),
+                              QString::fromLocal8Bit(latin1.c_str())}) {
+    SCOPED_TRACE(name.toStdString());
+    RecordedMessages messages;
+    MainWindow window(home.ini());
+    window.show();
+    window.splash_closed({name});
+    EXPECT_FALSE(window.state().data_loaded);
+    EXPECT_EQ(messages.shown, std::vector<QString>{QStringLiteral("Unable to open file ") + name +
+                                                   QStringLiteral("\nIt does not exist or is not a file.")});
+  }
 }
 
 #ifdef ZV_PROGRAM_PATH
