@@ -21,6 +21,7 @@
 #include "app/engine_request.h"
 #include "qtshared/help.h"
 #include "shared/exchange_slots.h"
+#include "shared/single_kinds.h"
 #include "shared/temp_files.h"
 
 namespace zelvorin {
@@ -63,14 +64,14 @@ StartRequest build_start_request(const StartInputs& in) {
   StartRequest r;
   const auto slot = [&r](int code, int value) { r.settings.push_back({code, false, value, {}}); };
   slot(slots::kActionPreset, in.single_page ? 2 : 3);
-  slot(slots::kSingleEqPreset, in.single_method + 1);
+  const int kind = in.single_method + 1;  // the method pages stand in the menu's order
+  slot(slots::kSingleEqPreset, kind);
   slot(slots::kSystemPreset, in.system_method + 1);
   slot(slots::kMethodPreset, in.single_option + 1);
   r.settings.push_back({charset::kSampleText, true, 0, (in.period1 + QLatin1Char(' ') + in.period2).toStdString()});
-  const int m = in.single_method;
-  if (m == 2 || m == 4 || m == 5) {
+  if (single_kinds::takes_window_size(kind)) {
     int size = box_integer(in.window_size);
-    if (size == 0 && m != 4) size = kNoValue;
+    if (size == 0 && !single_kinds::zero_is_a_size(kind)) size = kNoValue;
     slot(slots::kSingleEqOption, size);
   }
   std::optional<std::string> spec = specification_text(in.lines);
@@ -432,8 +433,7 @@ bool EstimationWindow::start() {
   if (end_index_ >= 0 && end_index_ < period2_->count()) period2_->setCurrentIndex(end_index_);
   variables_->setCurrentIndex(variables_->count() > 0 ? 0 : -1);
 
-  const int m = state_.single_method;
-  if (m == 2 || m == 4 || m == 5) {
+  if (single_kinds::takes_window_size(state_.single_method + 1)) {
     const int size = engine::retrieve_int(slots::kSingleEqOptionOut);
     if (size != kNoValue) window_size_->setText(QString::number(size));
   }
@@ -459,8 +459,6 @@ bool EstimationWindow::reload_equation_boxes() {
   for (QPlainTextEdit* box : {nonlin_, varmemo_, surememo_}) box->setPlainText(text);
   return true;
 }
-
-bool EstimationWindow::load_equ(const QString& path) { return load_equation_file(active_box(), path); }
 
 void EstimationWindow::clear_boxes() {
   for (QPlainTextEdit* box : {nonlin_, varmemo_, surememo_}) box->clear();

@@ -85,8 +85,6 @@ class EstimationWindow : public QWidget {
   /// The "&Start" button: registers the request and runs it. False when it was refused,
   /// or the engine was busy.
   bool start();
-  /// Loads a text file into the active editing box, line by line.
-  bool load_equ(const QString& path);
   /// Reloads the three editing boxes from the equation-box file the engine wrote.
   bool reload_equation_boxes();
   /// Empties the three editing boxes.

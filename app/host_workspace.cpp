@@ -119,11 +119,6 @@ bool IsNewNameAllowed(const HostWorkspace& ws, std::string_view name, int n) {
   return name_allowed(name, std::span<const std::string>(ws.names.data(), static_cast<std::size_t>(earlier)));
 }
 
-std::string GetEnvVar(const char* name) {
-  const char* value = std::getenv(name);
-  return value ? std::string(value) : std::string();
-}
-
 double TextToValue(const QString& text, double fallback) {
   const QLocale locale;
   QString cleaned = text.trimmed();

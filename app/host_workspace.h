@@ -90,9 +90,6 @@ bool name_allowed(std::string_view name, std::span<const std::string> others);
 /// `name_allowed` against the names of variables 1 to n - 1.
 bool IsNewNameAllowed(const HostWorkspace& ws, std::string_view name, int n);
 
-/// The value of an environment variable, or "".
-std::string GetEnvVar(const char* name);
-
 /// Converts text in the user's locale (thousands separators removed); `fallback` when the
 /// text is no number.
 double TextToValue(const QString& text, double fallback);

@@ -26,6 +26,7 @@
 #include "app/small_dialogs.h"
 #include "app/user_messages.h"
 #include "qtshared/help.h"
+#include "shared/data_file_kinds.h"
 
 namespace zelvorin {
 
@@ -39,8 +40,7 @@ constexpr int kHelpOnHelpTopic = 100;
 
 /// True for the extensions Open reads (any letter case).
 bool is_data_file(const QString& path) {
-  static const QStringList kinds = {"ZVD", "DAT", "ASC", "CSV", "TXT", "PRN", "TSD"};
-  return kinds.contains(QFileInfo(path).suffix().toUpper());
+  return data_files::kind_of_extension(QFileInfo(path).suffix().toStdString()) != nullptr;
 }
 
 /// The one local file a drag carries, or "".

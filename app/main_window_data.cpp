@@ -22,6 +22,7 @@
 #include "app/variables_window.h"
 #include "app/zvd_host.h"
 #include "qtshared/dialog_folder.h"
+#include "shared/data_file_kinds.h"
 
 namespace zelvorin {
 
@@ -30,11 +31,17 @@ namespace {
 constexpr int kAsciiFileHelp = 20102;  ///< the new-data dialog of an ASCII file
 constexpr int kKeyboardHelp = 20101;   ///< the new-data dialog of data typed in
 
-/// Data-input kinds the engine reads by itself, by extension (upper case).
-int engine_kind(const QString& suffix) {
-  if (suffix == QLatin1String("CSV") || suffix == QLatin1String("TXT") || suffix == QLatin1String("PRN")) return 6;
-  if (suffix == QLatin1String("TSD")) return 7;
-  return 0;
+/// The kind of data file `path` names, or null.
+const data_files::FileKind* file_kind(const QString& path) {
+  return data_files::kind_of_extension(QFileInfo(path).suffix().toStdString());
+}
+
+/// The file dialogs' filter list: the kinds' filters in table order, `first` put first.
+QString filters(std::string_view data_files::FileKind::*filter, const data_files::FileKind& first) {
+  QStringList list = {QString::fromUtf8(first.*filter)};
+  for (const data_files::FileKind& kind : data_files::kFileKinds)
+    if (&kind != &first) list << QString::fromUtf8(kind.*filter);
+  return list.join(QStringLiteral(";;"));
 }
 
 std::filesystem::path to_path(const QString& name) { return std::filesystem::path(name.toLocal8Bit().toStdString()); }
@@ -51,11 +58,12 @@ bool MainWindow::confirm_replace() {
 
 bool MainWindow::open_data_file(const QString& path) {
   if (state_.busy) return false;
-  const QString suffix = QFileInfo(path).suffix().toUpper();
-  if (suffix == QLatin1String("DAT") || suffix == QLatin1String("ASC")) return open_ascii_file(path);
-  const bool zvd_file = suffix == QLatin1String("ZVD");
-  const int kind = zvd_file ? 3 : engine_kind(suffix);
-  if (kind == 0 || !confirm_replace()) return false;
+  const data_files::FileKind* file = file_kind(path);
+  if (file == nullptr) return false;
+  if (file->input == data_files::kInputAscii) return open_ascii_file(path);
+  const bool zvd_file = file->input == data_files::kInputZvd;
+  const int kind = file->input;
+  if (!confirm_replace()) return false;
 
   DataShape registered = state_.ws.shape;  // the engine writes back the shape of the files it reads
   if (zvd_file) {
@@ -88,7 +96,7 @@ bool MainWindow::open_data_file(const QString& path) {
 void MainWindow::restore_engine_data_set() {
   // The engine refused the new data: it gets the loaded data set back, unchanged.
   if (!state_.data_loaded) return;
-  register_data_set(state_.ws, state_.data_file_name.toStdString(), 3);
+  register_data_set(state_.ws, state_.data_file_name.toStdString(), data_files::kInputZvd);
   run_request(state_, 1);
 }
 
@@ -107,7 +115,7 @@ bool MainWindow::open_ascii_file(const QString& path) {
   DataShape shape = dialog.shape();
   derive_end(shape);
   engine::register_char(charset::kDataFile, path.toStdString());
-  engine::register_int(slots::kDataInputKind, 2);
+  engine::register_int(slots::kDataInputKind, data_files::kInputAscii);
   // The user names the variables, X1, X2, ... offered.
   bool named = false;
   {
@@ -182,7 +190,7 @@ bool MainWindow::new_data_set(const DataShape& shape) {
     for (QAction* a : {single_, multi_, process_}) a->setEnabled(false);
   }
   InitWorkspace(ws);
-  engine::register_int(slots::kDataInputKind, 1);
+  engine::register_int(slots::kDataInputKind, data_files::kInputKeyboard);
   engine::register_int(slots::kNumVariables, ws.shape.nvars);
   engine::register_int(slots::kFrequency, ws.shape.frequency);
   engine::register_int(slots::kNumObservations, ws.shape.nobs);
@@ -242,7 +250,7 @@ bool MainWindow::add_zvd(const QString& path) {
     user_messages().show(MessageKind::kError, refusal);
     return false;
   }
-  register_data_set(joined, state_.data_file_name.toStdString(), 3);
+  register_data_set(joined, state_.data_file_name.toStdString(), data_files::kInputZvd);
   if (run_data_request(state_, joined.shape) == -1) {
     restore_engine_data_set();
     return false;
@@ -257,8 +265,7 @@ bool MainWindow::add_zvd(const QString& path) {
 void MainWindow::open_action() {
   const QString name = ask_open_file(
       this, QStringLiteral("Select data file"),
-      kDataFileFilter + QStringLiteral(";;ASCII files (*.dat *.asc);;' ' or ',' delimited files "
-                     "(*.csv *.prn *.txt);;AREMOS files (*.tsd);;All files (*)"));
+      filters(&data_files::FileKind::open_filter, data_files::kFileKinds[0]) + QStringLiteral(";;All files (*)"));
   if (!name.isEmpty()) open_data_file(name);
 }
 
@@ -279,19 +286,16 @@ void MainWindow::save_action() {
 void MainWindow::save_as_action() {
   if (!state_.data_loaded) return;
   QString selected = kDataFileFilter;
-  const QString name = ask_save_file(
-      this, QStringLiteral("Enter name for data file"),
-      QStringLiteral("ASCII data files (*.dat);;") + kDataFileFilter +
-          QStringLiteral(";;CSV files (*.csv);;AREMOS files (*.tsd)"),
-      &selected);
+  const QString name = ask_save_file(this, QStringLiteral("Enter name for data file"),
+                                     filters(&data_files::FileKind::save_filter, data_files::kFileKinds[1]), &selected);
   if (!name.isEmpty()) save_data_as(name);
 }
 
 bool MainWindow::save_data_as(QString name) {
   if (state_.busy || !state_.data_loaded) return false;
   if (QFileInfo(name).suffix().isEmpty()) name += QStringLiteral(".ZVD");
-  const QString suffix = QFileInfo(name).suffix().toUpper();
-  if (suffix == QLatin1String("ZVD")) {
+  const data_files::FileKind* file = file_kind(name);
+  if (file != nullptr && file->save == data_files::kSaveZvd) {
     SaveSubsetDialog subset(state_.ws.shape, this);
     {
       const ModalHint hint;
@@ -299,17 +303,13 @@ bool MainWindow::save_data_as(QString name) {
     }
     return save_zvd(name, subset.first() - 1, subset.last() - 1);
   }
-  int layout = 0;
-  if (suffix == QLatin1String("DAT") || suffix == QLatin1String("ASC")) layout = 1;
-  if (suffix == QLatin1String("CSV") || suffix == QLatin1String("TXT") || suffix == QLatin1String("PRN")) layout = 3;
-  if (suffix == QLatin1String("TSD")) layout = 4;
-  if (layout == 0) {
+  if (file == nullptr) {
     user_messages().show(MessageKind::kError, QStringLiteral("Unable to save file - unrecognised file extension used!"));
     return false;
   }
   engine::register_int(slots::kActionPreset, 1);
   engine::register_int(slots::kDataProcessingPreset, 3);
-  engine::register_int(slots::kDataSavingPreset, layout);
+  engine::register_int(slots::kDataSavingPreset, file->save);
   engine::register_char(charset::kDataFile, name.toStdString());
   // The engine asks the rest (period, layout, what to do with an existing file) and may
   // write nothing; the data set takes the new name only when the file was written.

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "engine/core/engine_state.h"
+#include "shared/data_file_kinds.h"
 #include "shared/exchange_slots.h"
 #include "shared/fixed_text.h"
 #include "shared/qorv_api.h"
@@ -66,7 +67,7 @@ inline bool load_road_data(const RoadData& d) {
     const int16_t nl = limits::kNameWidth, dl = limits::kDescWidth;
     REGISTERVARS(name.data(), desc.data(), &index, &nl, &dl);
   }
-  register_int(slots::kDataInputKind, 3);
+  register_int(slots::kDataInputKind, data_files::kInputZvd);
   int16_t request = 1;
   DRIVER(&request);
   return request == 0 && dialog_script::failures().empty();

@@ -385,8 +385,8 @@ void ShowResultsP(const char* pagefile, const int16_t* len1, char* resultsfile,
   state.page_file = qtshared::path_to_qt(fixed_text::from_fixed_answer(pagefile, len(len1)));
   state.results_file = qtshared::path_to_qt(fixed_text::from_fixed_answer(resultsfile, len(len2)));
   state.model_file = qtshared::path_to_qt(fixed_text::from_fixed_answer(modelfile, len(len3)));
-  const bool model_allowed = *action != 0;
-  state.action = 0;
+  const bool model_allowed = *action != results_action::kNoModel;
+  state.action = results_action::kClosed;
   guarded(
       [&] {
         FormFrame frame;
@@ -394,7 +394,7 @@ void ShowResultsP(const char* pagefile, const int16_t* len1, char* resultsfile,
         viewer.set_page_text(load_page(state.page_file));
         viewer.exec();
       },
-      [&] { state.action = 0; });
+      [&] { state.action = results_action::kClosed; });
   // Written back also when the viewer failed.
   *action = static_cast<int16_t>(state.action);
   fixed_text::to_fixed(qtshared::path_from_qt(state.results_file), resultsfile, len(len2));

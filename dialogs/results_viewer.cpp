@@ -21,6 +21,7 @@
 #include "qtshared/text_bridge.h"
 #include "qtshared/page_box.h"
 #include "shared/atomic_file.h"
+#include "shared/pravel_api.h"
 
 namespace pravel {
 
@@ -142,7 +143,7 @@ bool ResultsViewer::write_back() {
   if (outcome.failure == atomic_file::Failure::kNone) return true;
   show_message(MessageKind::kError,
                tr("Could not save to this file") + "\n" + qtshared::to_qt(outcome.system_message));
-  state_.action = 0;
+  state_.action = results_action::kClosed;
   return false;
 }
 
@@ -160,7 +161,7 @@ void ResultsViewer::save_results(bool ask) {
   }
   if (!write_back()) return;
   state_.results_file = name;
-  state_.action = 3;
+  state_.action = results_action::kSaveResults;
   done(kOk);
 }
 
@@ -178,7 +179,7 @@ void ResultsViewer::save_model(bool ask) {
   }
   if (!write_back()) return;
   state_.model_file = name;
-  state_.action = 2;
+  state_.action = results_action::kSaveModel;
   done(kOk);
 }
 

@@ -24,7 +24,7 @@ struct ResultsState {
   QString page_file;     ///< the results page being shown
   QString results_file;  ///< the results file to save to (empty: none yet)
   QString model_file;    ///< the model file to save to (empty: none yet)
-  int action = 0;        ///< 0 closed, 2 model file asked for, 3 results saved
+  int action = 0;        ///< `results_action`: closed, model file asked for, results saved
 };
 
 /// The page file's text for the viewer: single bytes, "\r\n" read as "\n", the final line

@@ -12,17 +12,17 @@ inline constexpr int32_t kUnset = -999;  ///< not set; in a menu slot: ask the u
 inline constexpr int32_t kTrue = -1;     ///< logical slots: true is -1, tested non-zero
 
 enum Slot : int16_t {
-  kDataInputKind = 1,      ///< request 1: 1 keyboard/editor, 2 .DAT/.ASC, 3 ZVD read by host, 6 CSV/TXT/PRN, 7 TSD
+  kDataInputKind = 1,      ///< request 1: a `data_files::DataInputKind` (shared/data_file_kinds.h)
   kNewDataOrganisation = 2,  ///< new-data-set dialog: organisation
   kNewDataFormat = 3,      ///< new-data-set dialog: format
   kNumVariables = 4,       ///< NVARS (host before a request; engine after every request 3)
   kActionPreset = 5,       ///< top-level action 1 data processing, 2 single equation, 3 system
-  kSingleEqPreset = 6,     ///< Single Equation Estimation Menu preset (1..7)
+  kSingleEqPreset = 6,     ///< Single Equation Estimation Menu preset: a `single_kinds::SingleKind`
   kFrequency = 7,          ///< 1 undated, 2 annual, 3 half-yearly, 4 quarterly, 5 monthly
   kNumObservations = 8,    ///< NOBS
   kSystemPreset = 9,       ///< System Estimation Menu preset (1..4)
   kDataProcessingPreset = 10,  ///< Data Processing Menu preset (1..5)
-  kDataSavingPreset = 11,  ///< Data Saving Menu preset: 1 raw text, 2 ZVD, 3 CSV, 4 TSD
+  kDataSavingPreset = 11,  ///< Data Saving Menu preset: a `data_files::SaveFormat` (shared/data_file_kinds.h)
   kStartYear = 12,         ///< two digits for frequencies 3..5, full year when annual, 1 undated
   kStartPeriod = 13,       ///< 0 is taken as 1
   kCenturyBase = 14,       ///< 0 is taken as 1900 above frequency 2

@@ -15,6 +15,16 @@
 #define PRAVEL_EXPORT
 #endif
 
+/// `ShowResultsP`'s action word. Going in it says whether the viewer offers to save the
+/// page's equation as a model; coming out, what the user chose to keep.
+namespace results_action {
+inline constexpr int16_t kNoModel = 0;       ///< in: no model saving offered
+inline constexpr int16_t kModelOffered = 1;  ///< in: model saving offered
+inline constexpr int16_t kClosed = 0;        ///< out: closed, nothing to save
+inline constexpr int16_t kSaveModel = 2;     ///< out: save the model to the model file named
+inline constexpr int16_t kSaveResults = 3;   ///< out: save the page to the results file named
+}  // namespace results_action
+
 extern "C" {
 
 PRAVEL_EXPORT void GetIntegerP(const int16_t* msglen, const int16_t* helpctx, int16_t* value,

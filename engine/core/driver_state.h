@@ -7,21 +7,16 @@
 #include <string>
 #include <vector>
 
+#include "shared/single_kinds.h"
+
 namespace qorv::core {
 
 /// Top-level actions of a request.
 enum Action : int { kLeave = 0, kDataProcessing = 1, kSingleEquation = 2, kSystemEstimation = 3 };
 
 /// Single-equation kinds (options of the Single Equation Estimation Menu).
-enum SingleKind : int {
-  kLinearRegression = 1,
-  kRecursive = 2,
-  kRolling = 3,
-  kNonLinear = 4,
-  kFullyModified = 5,
-  kArdl = 6,
-  kLogitProbit = 7,
-};
+using single_kinds::SingleKind;
+using enum single_kinds::SingleKind;
 
 struct DriverState {
   bool data_loaded = false;    ///< set by every request 1, never cleared
@@ -31,7 +26,7 @@ struct DriverState {
   int action = kLeave;         ///< top-level action of this request
   int single_kind = 0;         ///< 1..7, `SingleKind`
   int system_kind = 0;         ///< 1 VAR, 2 cointegrating VAR, 3 SURE, 4 restricted SURE
-  int next_step = 0;           ///< Backtracking Menu choice or a step set by the estimators (1..9)
+  int next_step = 0;           ///< where the loop goes next: the Backtracking Menu's choice, or one the road or an estimator sets (`NEXTSTATE`)
   bool keep_sample = false;    ///< the next pass does not ask the sample
   int keep_equation = 0;       ///< 1 keep the equation, 2 go to the initial values; else ask
   bool show_backtracking = true;  ///< the Backtracking Menu follows an estimation
@@ -52,6 +47,9 @@ struct DriverState {
 };
 
 DriverState& driver_state();
+
+/// The command interpreter's range becomes the whole data set.
+void whole_command_range();
 
 /// The interactive switch at 0 for one scope, and back at the value it had afterwards:
 /// estimates run inside a loop ask nothing and explain nothing.

@@ -9,12 +9,6 @@
 
 namespace qorv::core {
 
-namespace {
-
-constexpr int kNameWidth = limits::kNameWidth;
-
-}  // namespace
-
 int initial_values_help(int kind) {
   switch (kind) {
     case kNonLinearFormula: return 20341;
@@ -40,11 +34,11 @@ void EDITINITVALUES(std::span<double> values, std::vector<std::string>& names, i
       SHOWMESSAGE(" Too many cointegrating vectors: at most 26 can be edited!");
       return;
     }
-    names.assign(static_cast<std::size_t>(n), std::string(kNameWidth, ' '));
+    names.assign(static_cast<std::size_t>(n), std::string(limits::kNameWidth, ' '));
     for (int i = 0; i < r; ++i)
       for (int j = 1; j <= m; ++j)
         names[static_cast<std::size_t>(i * m + j - 1)] =
-            fixed_text::pad(std::string(1, static_cast<char>('A' + i)) + std::to_string(j), kNameWidth);
+            fixed_text::pad(std::string(1, static_cast<char>('A' + i)) + std::to_string(j), limits::kNameWidth);
     const std::string count = std::to_string(m);
     APPENDTEXT(title, 1, " A1 to A" + count + " are assigned to parameters of");
     APPENDTEXT(title, 1, "vector 1.");
@@ -57,7 +51,7 @@ void EDITINITVALUES(std::span<double> values, std::vector<std::string>& names, i
   }
   flag = 1;
   std::vector<double> work(values.begin(), values.end());
-  if (names.size() < work.size()) names.resize(work.size(), std::string(kNameWidth, ' '));
+  if (names.size() < work.size()) names.resize(work.size(), std::string(limits::kNameWidth, ' '));
   int status = kDialogCancel;
   ASKVALUES(work, names, initial_values_help(kind), status, title);
   if (status != kDialogOk) return;

@@ -78,8 +78,25 @@ int ARDLORDERMENU(int& choice);
 int RECURSIVERESULTSMENU(int& choice, int method_code);
 /// 1038 Rolling Regression Result Menu, 0..5.
 int ROLLINGRESULTMENU(int& choice);
-/// 1019 Hypothesis Testing Menu, 0..9.
+/// 1019 Hypothesis Testing Menu, 0..9 (`hypothesis::HypothesisOption`).
 int HYPOTHESISMENU(int& choice);
+
+namespace hypothesis {
+/// The options of the Hypothesis Testing Menu, in menu order (the menu's table is keyed by
+/// them).
+enum HypothesisOption : int {
+  kBack = 0,
+  kSerialCorrelation = 1,
+  kArch = 2,
+  kUnitRoot = 3,
+  kCusum = 4,
+  kDeletion = 5,
+  kAddition = 6,
+  kWald = 7,
+  kNonNested = 8,
+  kNonNestedOtherLhs = 9,
+};
+}  // namespace hypothesis
 /// 1042 the form of model M1's (`model` 1) or M2's (2) dependent variable, 0..6: the
 /// title ends in " M1" or " M2".
 int DEPVARFORMMENU(int& choice, int model);

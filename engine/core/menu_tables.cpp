@@ -1,12 +1,87 @@
 // The menu tables of the engine core, as the menus show them (leading blanks included).
 #include <algorithm>
+#include <array>
 
 #include "engine/core/menu_system.h"
+#include "shared/data_file_kinds.h"
 #include "shared/exchange_slots.h"
+#include "shared/single_kinds.h"
 
 namespace qorv::core {
 
 namespace {
+
+/// An option of a menu whose positions are codes the rest of the program uses: the code
+/// it stands for and its text.
+template <typename Code>
+struct KeyedOption {
+  Code code;
+  std::string_view text;
+};
+
+/// Whether each option stands at the position its code names, counting from `first`.
+template <typename Code, std::size_t N>
+constexpr bool in_code_order(const std::array<KeyedOption<Code>, N>& options, int first) {
+  for (std::size_t i = 0; i < N; ++i)
+    if (static_cast<int>(options[i].code) != first + static_cast<int>(i)) return false;
+  return true;
+}
+
+template <typename Code, std::size_t N>
+std::vector<std::string_view> option_texts(const std::array<KeyedOption<Code>, N>& options) {
+  std::vector<std::string_view> texts;
+  for (const KeyedOption<Code>& o : options) texts.push_back(o.text);
+  return texts;
+}
+
+constexpr std::array<KeyedOption<data_files::SaveFormat>, 5> kDataSavingOptions = {{
+    {data_files::kSaveNone, " Move to Data Processing Menu"},
+    {data_files::kSaveRaw, " Save data in a raw data file"},
+    {data_files::kSaveZvd, " Save data in a special Zelvorin file"},
+    {data_files::kSaveCsv, " Save data in a comma delimited (CSV) file"},
+    {data_files::kSaveTsd, " Save data in an AREMOS (TSD) file"},
+}};
+static_assert(in_code_order(kDataSavingOptions, 0), "the Data Saving Menu lists the save layouts in code order");
+
+constexpr std::array<KeyedOption<data_files::DataInputKind>, 8> kDataInputOptions = {{
+    {data_files::kInputExit, "Exit from Zelvorin"},
+    {data_files::kInputKeyboard, "Input data from the keyboard"},
+    {data_files::kInputAscii, "Input data from an ASCII data file"},
+    {data_files::kInputZvd, "Input data from a special Zelvorin file saved previously"},
+    {data_files::kInputCombine, "Combine two special Zelvorin files containing the same variables"},
+    {data_files::kInputWorksheet, "Input data from an Excel version 4 worksheet"},
+    {data_files::kInputText, "Input data from CSV, TXT or PRN files"},
+    {data_files::kInputTsd, "Input data from AREMOS (TSD) files"},
+}};
+static_assert(in_code_order(kDataInputOptions, 0), "the Data Input Menu lists the data-input kinds in code order");
+
+constexpr std::array<KeyedOption<hypothesis::HypothesisOption>, 10> kHypothesisOptions = {{
+    {hypothesis::kBack, "Return to Post Regression Menu"},
+    {hypothesis::kSerialCorrelation, "LM tests for serial correlation (OLS,IV,NLS & IV-NLS)"},
+    {hypothesis::kArch, "Autoregressive conditional heteroscedasticity tests (OLS & NLS)"},
+    {hypothesis::kUnitRoot, "Unit root tests for residuals (OLS & NLS)"},
+    {hypothesis::kCusum, "CUSUM and CUSUMSQ tests (OLS)"},
+    {hypothesis::kDeletion, "Variable deletion test (OLS & IV)"},
+    {hypothesis::kAddition, "Variable addition test (OLS & IV)"},
+    {hypothesis::kWald, "Wald test of linear/nonlinear restrictions"},
+    {hypothesis::kNonNested, "Non-nested tests against another linear regression (OLS)"},
+    {hypothesis::kNonNestedOtherLhs, "Non-nested tests for models with different LHS variables (OLS)"},
+}};
+static_assert(in_code_order(kHypothesisOptions, 0), "the Hypothesis Testing Menu lists its options in code order");
+
+constexpr int kLeaveOption = 0;  ///< option 0 of the Single Equation Estimation Menu leaves it
+constexpr std::array<KeyedOption<int>, 8> kSingleEquationOptions = {{
+    {kLeaveOption, "Move to Action Menu"},
+    {single_kinds::kLinearRegression, "Estimate/Test/Forecast a linear regression"},
+    {single_kinds::kRecursive, "Estimate a linear regression recursively"},
+    {single_kinds::kRolling, "Estimate a rolling linear regression"},
+    {single_kinds::kNonLinear, "Estimate/Test/Forecast a non-linear regression"},
+    {single_kinds::kFullyModified, "Fully Modified Phillips-Hansen estimation of a linear regression"},
+    {single_kinds::kArdl, "ARDL approach to estimation of a single long run (cointegrating) relation"},
+    {single_kinds::kLogitProbit, "Estimate/Test/Forecast Logit and Probit models"},
+}};
+static_assert(in_code_order(kSingleEquationOptions, 0),
+              "the Single Equation Estimation Menu lists the single-equation kinds in code order");
 
 const std::vector<MenuTable>& tables() {
   static const std::vector<MenuTable> all = {
@@ -35,15 +110,8 @@ const std::vector<MenuTable>& tables() {
        {" Move to Action Menu (Estimation and Hypotheses Testing)", " Create constant/time trend/seasonal dummies",
         " Transform, edit, list or plot variables or access DOS", " Save data set in a file",
         " Add a special Zelvorin file saved previously to the current data set", " Start with a new data set"}},
-      {1009, 0, slots::kDataSavingPreset, " Data Saving Menu",
-       {" Move to Data Processing Menu", " Save data in a raw data file", " Save data in a special Zelvorin file",
-        " Save data in a comma delimited (CSV) file", " Save data in an AREMOS (TSD) file"}},
-      {1010, 0, 0, " Data Input Menu",
-       {"Exit from Zelvorin", "Input data from the keyboard", "Input data from an ASCII data file",
-        "Input data from a special Zelvorin file saved previously",
-        "Combine two special Zelvorin files containing the same variables",
-        "Input data from an Excel version 4 worksheet", "Input data from CSV, TXT or PRN files",
-        "Input data from AREMOS (TSD) files"}},
+      {1009, 0, slots::kDataSavingPreset, " Data Saving Menu", option_texts(kDataSavingOptions)},
+      {1010, 0, 0, " Data Input Menu", option_texts(kDataInputOptions)},
       {1011, 0, slots::kMethodPreset, "Drift in Regressors",
        {"Move to Backtracking Menu", "None of the regressors has a drift", "At least one of the regressors has a drift"}},
       {1012, 0, 0, "Dummy Variable Creation Menu",
@@ -64,12 +132,7 @@ const std::vector<MenuTable>& tables() {
       {1018, 0, 0, "Choose type of lag window",
        {"Move to Backtracking Menu", "Equal weights lag window", "Bartlett lag window", "Tukey lag window",
         "Parzen lag window"}},
-      {1019, 0, 0, "Hypothesis Testing Menu",
-       {"Return to Post Regression Menu", "LM tests for serial correlation (OLS,IV,NLS & IV-NLS)",
-        "Autoregressive conditional heteroscedasticity tests (OLS & NLS)", "Unit root tests for residuals (OLS & NLS)",
-        "CUSUM and CUSUMSQ tests (OLS)", "Variable deletion test (OLS & IV)", "Variable addition test (OLS & IV)",
-        "Wald test of linear/nonlinear restrictions", "Non-nested tests against another linear regression (OLS)",
-        "Non-nested tests for models with different LHS variables (OLS)"}},
+      {1019, 0, 0, "Hypothesis Testing Menu", option_texts(kHypothesisOptions)},
       {1032, 0, slots::kSystemPreset, "System Estimation Menu",
        {"Move to Action Menu", "Estimate/Test/Forecast an unrestricted VAR or AR model",
         "Estimate/Test/Forecast a cointegrating VAR model",
@@ -102,12 +165,7 @@ const std::vector<MenuTable>& tables() {
        {" Move to Backtracking Menu (Rolling Regression)", " Plot rolling coefficients and their standard errors",
         " Plot standard errors of rolling regressions", " Save rolling coefficients",
         " Save standard errors of rolling coefficients", " Save standard errors of rolling regressions"}},
-      {1039, 0, slots::kSingleEqPreset, "Single Equation Estimation Menu",
-       {"Move to Action Menu", "Estimate/Test/Forecast a linear regression", "Estimate a linear regression recursively",
-        "Estimate a rolling linear regression", "Estimate/Test/Forecast a non-linear regression",
-        "Fully Modified Phillips-Hansen estimation of a linear regression",
-        "ARDL approach to estimation of a single long run (cointegrating) relation",
-        "Estimate/Test/Forecast Logit and Probit models"}},
+      {1039, 0, slots::kSingleEqPreset, "Single Equation Estimation Menu", option_texts(kSingleEquationOptions)},
       {1040, 0, 0, "Variance Decomposition Analysis (Johansen's just-identifying restrictions)",
        {"Return to Impulse Response Analysis and Forecasting Menu", "Orthogonalized Variance Decomposition Analysis",
         "Generalized Variance Decomposition Analysis"}},

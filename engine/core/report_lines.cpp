@@ -11,6 +11,8 @@
 
 namespace qorv::core {
 
+std::string blank_line(int width) { return std::string(static_cast<std::size_t>(std::max(width, 0)), ' '); }
+
 double tail_probability(ProbKind kind, double statistic, int df1, int df2) {
   constexpr double kNone = std::numeric_limits<double>::quiet_NaN();
   if (!std::isfinite(statistic) || statistic == limits::kMissing) return kNone;

@@ -11,6 +11,12 @@
 
 namespace qorv::core {
 
+/// Columns of a table line on the results page.
+inline constexpr int kTableWidth = 79;
+
+/// A blank line of `width` columns (a table line unless told).
+std::string blank_line(int width = kTableWidth);
+
 /// Places `text` `gap` columns after the last non-blank character of `line` (a trailing
 /// "#" there becomes a blank but keeps its column), or from column gap + 1 when the line
 /// is all blank. The text is cut at the end of the line and the rest of the line after it

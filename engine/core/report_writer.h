@@ -9,6 +9,8 @@
 #include <string>
 #include <string_view>
 
+#include "engine/core/report_lines.h"
+
 namespace qorv::core {
 
 /// The report writer's engine words.
@@ -22,7 +24,7 @@ struct ReportWriterState {
 ReportWriterState& report_writer();
 
 /// Longest rule of stars.
-inline constexpr int kMaxStars = 79;
+inline constexpr int kMaxStars = kTableWidth;
 
 /// Writes one record, by `channel`:
 /// - 55 (editor panel file): a line starting with "%" is a control line, written without

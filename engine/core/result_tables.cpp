@@ -21,8 +21,6 @@ constexpr int kFittedOffset = kResultOffsets[6];    // 15000
 constexpr int kResidualOffset = kResultOffsets[7];  // 18000
 constexpr int kArdlLongRun = 80;
 
-std::string blank_line() { return std::string(kTableWidth, ' '); }
-
 /// Puts `text` at column `column` (from 1) of `line`, cut at the line's end.
 void put_at(std::string& line, int column, std::string_view text) {
   const auto at = static_cast<std::size_t>(column - 1);

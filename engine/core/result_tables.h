@@ -11,12 +11,10 @@
 #include <string>
 #include <string_view>
 
+#include "engine/core/report_lines.h"
 #include "engine/core/system_headers.h"
 
 namespace qorv::core {
-
-/// Columns of a table line.
-inline constexpr int kTableWidth = 79;
 
 /// One heading row: `label` from column 1, then min(count, most) names, each centred by
 /// `CENTRENAME` (which left-justifies the name in `names`) and cut to `width` columns, the

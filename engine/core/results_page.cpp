@@ -13,6 +13,7 @@
 #include "engine/core/workspace.h"
 #include "shared/file_reading.h"
 #include "shared/fixed_text.h"
+#include "shared/pravel_api.h"
 #include "shared/temp_files.h"
 
 namespace qorv::core {
@@ -145,10 +146,11 @@ void show_page(int mode) {
     return;
   }
   const int action = SHOWRESULTSPAGE(results_page_path().string(), s.results_file, s.model_file,
-                                     mode == kShowPageWithModel ? 1 : 0);
-  if (action == 3) {
+                                     mode == kShowPageWithModel ? results_action::kModelOffered
+                                                                : results_action::kNoModel);
+  if (action == results_action::kSaveResults) {
     save_results_file();
-  } else if (action == 2) {
+  } else if (action == results_action::kSaveModel) {
     save_model_file();
   }
 }

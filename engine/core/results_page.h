@@ -15,7 +15,7 @@ namespace qorv::core {
 
 /// Modes of `SHOWRESULTS`.
 enum ShowResultsMode : int {
-  kDiscardPage = 0,        ///< close an open page unseen
+  kClosePageUnseen = 0,    ///< close the open page without showing it (any other mode alike)
   kOpenPage = 1,           ///< open a new page
   kShowPage = 2,           ///< close and show the page, no model saving offered
   kShowPageWithModel = 3,  ///< close and show the page with model saving offered

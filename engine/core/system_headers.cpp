@@ -31,8 +31,6 @@ constexpr int kEigenvaluesPerLine = 7;
 
 std::string whole_number(int value) { return std::string(fixed_text::trim(FORMATFIXED(value, 9, 0))); }
 
-std::string blank_line() { return std::string(kTableWidth, ' '); }
-
 /// "n observations from A to B" (after `lead`, when given) on a blank line.
 std::string observations_line(std::string_view lead, int n, int offset) {
   std::string line = blank_line();

@@ -9,14 +9,13 @@ namespace qorv::core {
 
 namespace {
 
-constexpr int kWidth = 79;
 /// Columns before the statistic's 10-column piece.
 constexpr int kStatisticColumn = 9;
 
 }  // namespace
 
 void write_adf_heading(int channel) {
-  std::string line(kWidth, ' ');
+  std::string line(kTableWidth, ' ');
   APPENDTEXT(line, 0, "        Test Statistic");
   APPENDTEXT(line, 6, "LL");
   APPENDTEXT(line, 11, "AIC");
@@ -26,7 +25,7 @@ void write_adf_heading(int channel) {
 }
 
 void write_adf_row(const AdfRegression& r, int channel) {
-  std::string line(kWidth, ' ');
+  std::string line(kTableWidth, ' ');
   const std::string label = r.order == 0 ? " DF" : " ADF(" + std::to_string(r.order) + ")";
   APPENDTEXT(line, 0, label);
   APPENDREAL(line, kStatisticColumn - static_cast<int>(label.size()), ' ', r.statistic);
@@ -35,11 +34,11 @@ void write_adf_row(const AdfRegression& r, int channel) {
 }
 
 void write_criteria_legend(int channel) {
-  std::string line(kWidth, ' ');
+  std::string line(kTableWidth, ' ');
   APPENDTEXT(line, 0, " LL  = Maximized log-likelihood");
   APPENDTEXT(line, 6, "AIC = Akaike Information Criterion");
   WRITELINE(line, channel);
-  line.assign(kWidth, ' ');
+  line.assign(kTableWidth, ' ');
   APPENDTEXT(line, 0, " SBC = Schwarz Bayesian Criterion");
   APPENDTEXT(line, 4, "HQC = Hannan-Quinn Criterion");
   WRITELINE(line, channel);

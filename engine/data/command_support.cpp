@@ -58,8 +58,6 @@ std::vector<double> variable_values(int variable, int first, int last) {
 CalculatingNotice::CalculatingNotice() { core::SHOWCALCULATING(); }
 CalculatingNotice::~CalculatingNotice() { core::STOPCALC(); }
 
-std::string blank_report_line() { return std::string(kReportWidth, ' '); }
-
 void place(std::string& line, int column, std::string_view text) {
   if (column < 1 || column > static_cast<int>(line.size())) return;
   const auto from = static_cast<std::size_t>(column - 1);
@@ -72,8 +70,8 @@ void place_centred(std::string& line, int first, int last, std::string_view text
 }
 
 void write_centred_line(std::string_view text) {
-  std::string line = blank_report_line();
-  place_centred(line, 1, kReportWidth, text);
+  std::string line = core::blank_line();
+  place_centred(line, 1, core::kTableWidth, text);
   core::WRITELINE(line, core::channel::kResultsPage);
 }
 

@@ -9,6 +9,8 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/core/report_lines.h"
+
 namespace qorv::data {
 
 /// Outcome of a statistics command.
@@ -56,12 +58,6 @@ class CalculatingNotice {
   CalculatingNotice& operator=(const CalculatingNotice&) = delete;
 };
 
-/// Width of the statistics commands' report lines.
-inline constexpr int kReportWidth = 79;
-
-/// A blank report line.
-std::string blank_report_line();
-
 /// Writes `text` into `line` from column `column` (from 1), cut at the end of the line.
 void place(std::string& line, int column, std::string_view text);
 
@@ -69,7 +65,7 @@ void place(std::string& line, int column, std::string_view text);
 /// blanks before it.
 void place_centred(std::string& line, int first, int last, std::string_view text);
 
-/// `text` centred in a 79-column line on the results page.
+/// `text` centred in a table line on the results page.
 void write_centred_line(std::string_view text);
 
 /// `label` of an observation as a sentence shows it: the 7-column label without its hard

@@ -6,19 +6,13 @@
 
 #include <string_view>
 
+#include "shared/data_file_kinds.h"
+
 namespace qorv::data {
 
 /// The data-input kinds (slot 1, or the choice in the Data Input Menu).
-enum DataInputKind : int {
-  kInputExit = 0,       ///< leave: status -1
-  kInputKeyboard = 1,   ///< the size and start here; the values are typed in the main program
-  kInputAscii = 2,      ///< the size and start here, then the numbers of a .DAT/.ASC file
-  kInputZvd = 3,        ///< a ZVD file the main program read and registered
-  kInputCombine = 4,    ///< two ZVD files: not done here (the Add road does it)
-  kInputWorksheet = 5,  ///< an old spreadsheet worksheet: no reader
-  kInputText = 6,       ///< .CSV, .TXT, .PRN
-  kInputTsd = 7,        ///< AREMOS .TSD
-};
+using data_files::DataInputKind;
+using enum data_files::DataInputKind;
 
 /// Result words of `DATAINPUTMENU`.
 inline constexpr int kInputFailed = -1;      ///< failure or cancel

@@ -20,8 +20,6 @@ namespace qorv::data {
 
 namespace {
 
-constexpr int kNameWidth = 14;         ///< stored width of a name
-constexpr int kDescWidth = 80;         ///< stored width of a description
 constexpr int kTsdField = 15;          ///< columns of a TSD value field
 constexpr int kTsdValuesPerRecord = 5;
 constexpr std::string_view kTsdLetters = "UAHQMWD";
@@ -190,11 +188,11 @@ void SAVEDATA(const SaveBlock& b, int format) {
   if (format == kSaveZvd) {
     std::string names, descs;
     for (int j = 0; j < b.header.nvars; ++j) {
-      names += fixed_text::pad(b.names[static_cast<std::size_t>(j)], kNameWidth);
-      descs += fixed_text::pad(b.descs[static_cast<std::size_t>(j)], kDescWidth);
+      names += fixed_text::pad(b.names[static_cast<std::size_t>(j)], limits::kNameWidth);
+      descs += fixed_text::pad(b.descs[static_cast<std::size_t>(j)], limits::kDescWidth);
     }
     core::STARTCALC(save_messages::kSaving);
-    const int status = core::WRITEDATAFILE(b.header, names, kNameWidth, descs, kDescWidth, file,
+    const int status = core::WRITEDATAFILE(b.header, names, limits::kNameWidth, descs, limits::kDescWidth, file,
                                            b.values.first(count));
     core::STOPCALC();
     if (status == 0) core::SHOWMESSAGE(std::string(save_messages::kSavedPrefix) + file + std::string(save_messages::kSavedSuffix));

@@ -11,16 +11,13 @@
 
 #include "engine/core/dialog_bridge.h"
 #include "engine/data/ascii_data.h"
+#include "shared/data_file_kinds.h"
 
 namespace qorv::data {
 
 /// Formats of the Data Saving Menu.
-enum SaveFormat : int {
-  kSaveRaw = 1,  ///< numbers only, in the layout the user picks (".DAT")
-  kSaveZvd = 2,  ///< the program's own binary file (".ZVD")
-  kSaveCsv = 3,  ///< comma-delimited text with names and dates (".CSV")
-  kSaveTsd = 4,  ///< TSD series records (".TSD")
-};
+using data_files::SaveFormat;
+using enum data_files::SaveFormat;
 
 /// Texts the user sees.
 namespace save_messages {

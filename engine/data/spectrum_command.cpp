@@ -36,8 +36,8 @@ void write_table(const SpectrumFigures& f, const std::string& name) {
   write_centred_line("Standardized spectral density functions of " + name + ", sample " + label_text(f.first) +
                      " to " + label_text(f.last));
   write_centred_line("Estimated asymptotic standard errors in brackets");
-  core::WRITESTARS(kReportWidth, kPage);
-  std::string line = blank_report_line();
+  core::WRITESTARS(core::kTableWidth, kPage);
+  std::string line = core::blank_line();
   place(line, 1, "Frequency");
   place_centred(line, kPeriodColumn, kPeriodColumn + 8, "Period");
   for (int w = 0; w < 3; ++w) {
@@ -45,10 +45,10 @@ void write_table(const SpectrumFigures& f, const std::string& name) {
     place_centred(line, column, column + kWindowStep - 1, kWindowNames[static_cast<std::size_t>(w)]);
   }
   core::WRITELINE(line, kPage);
-  core::WRITESTARS(kReportWidth, kPage);
+  core::WRITESTARS(core::kTableWidth, kPage);
   for (int j = 0; j <= f.window; ++j) {
     const auto i = static_cast<std::size_t>(j);
-    line = blank_report_line();
+    line = core::blank_line();
     place(line, 1, core::FORMATREAL9(f.frequency[i]));
     if (j > 0) place(line, kPeriodColumn, core::FORMATREAL9(f.period[i]));
     for (int w = 0; w < 3; ++w) {
@@ -58,7 +58,7 @@ void write_table(const SpectrumFigures& f, const std::string& name) {
     }
     core::WRITELINE(line, kPage);
   }
-  core::WRITESTARS(kReportWidth, kPage);
+  core::WRITESTARS(core::kTableWidth, kPage);
   core::SHOWRESULTS(core::kShowPage);
 }
 

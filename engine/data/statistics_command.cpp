@@ -34,17 +34,17 @@ std::vector<std::string> names_of(std::span<const int> variables) {
 /// " Sample period    : first to last" and the names after " Variable(s)      :", broken
 /// into lines of the statistics table's width.
 void write_sample_and_names(const SummaryFigures& f, const std::vector<std::string>& names) {
-  std::string line = blank_report_line();
+  std::string line = core::blank_line();
   core::APPENDTEXT(line, 0, " Sample period    :");
   append_period(line, f.first, f.last);
   core::WRITELINE(line, kPage);
-  line = blank_report_line();
+  line = core::blank_line();
   core::APPENDTEXT(line, 0, " Variable(s)      :");
   bool first_on_line = true;
   for (const std::string& name : names) {
-    if (!first_on_line && static_cast<int>(line.find_last_not_of(' ') + 2 + name.size()) > kReportWidth) {
+    if (!first_on_line && static_cast<int>(line.find_last_not_of(' ') + 2 + name.size()) > core::kTableWidth) {
       core::WRITELINE(line, kPage);
-      line = blank_report_line();
+      line = core::blank_line();
       first_on_line = true;
     }
     if (first_on_line) {
@@ -72,14 +72,14 @@ void write_statistics_table(const SummaryFigures& f, std::vector<std::string>& n
       {" Coef of Variation:", &VariableStatistics::variation},
   }};
   const int count = static_cast<int>(f.statistics.size());
-  core::WRITESTARS(kReportWidth, kPage);
+  core::WRITESTARS(core::kTableWidth, kPage);
   for (int b0 = 0; b0 < count; b0 += kColumnsPerBlock) {
     const int b1 = std::min(count, b0 + kColumnsPerBlock);
     if (b0 > 0) core::WRITELINE("", kPage);
     core::WRITETABLEROW(" ", kStatisticsColumn - 1, std::span(names).subspan(static_cast<std::size_t>(b0)), b1 - b0,
                         kColumnsPerBlock, 9, 1, kPage);
     for (const Row& row : kRows) {
-      std::string line = blank_report_line();
+      std::string line = core::blank_line();
       place(line, 1, row.label);
       for (int j = b0; j < b1; ++j)
         place(line, kStatisticsColumn + kFieldStep * (j - b0),
@@ -87,7 +87,7 @@ void write_statistics_table(const SummaryFigures& f, std::vector<std::string>& n
       core::WRITELINE(line, kPage);
     }
   }
-  core::WRITESTARS(kReportWidth, kPage);
+  core::WRITESTARS(core::kTableWidth, kPage);
 }
 
 // Columns of the autocorrelation table: the order in 2-7 and 9-column fields for the
@@ -98,30 +98,30 @@ constexpr int kCoefficientColumn = 11, kErrorColumn = 24, kBoxPierceColumn = 37,
 void write_autocorrelation_table(const SummaryFigures& f, const std::string& name) {
   const Autocorrelations& a = f.autocorrelation;
   core::WRITELINE("", kPage);
-  std::string line = blank_report_line();
+  std::string line = core::blank_line();
   core::APPENDTEXT(line, 0, " Variable");
   core::APPENDTEXT(line, 1, name);
   core::APPENDTEXT(line, 6, "Sample from");
   append_period(line, f.first, f.last);
   core::WRITELINE(line, kPage);
-  core::WRITESTARS(kReportWidth, kPage);
-  line = blank_report_line();
+  core::WRITESTARS(core::kTableWidth, kPage);
+  line = core::blank_line();
   place_centred(line, 2, 7, "Order");
   place_centred(line, kCoefficientColumn - 3, kCoefficientColumn + 11, "Autocorrelation");
   place_centred(line, kErrorColumn, kErrorColumn + 8, "Standard");
   place_centred(line, kBoxPierceColumn, kBoxPierceColumn + 14, "Box-Pierce");
   place_centred(line, kLjungBoxColumn, kLjungBoxColumn + 14, "Ljung-Box");
   core::WRITELINE(line, kPage);
-  line = blank_report_line();
+  line = core::blank_line();
   place_centred(line, kCoefficientColumn - 3, kCoefficientColumn + 11, "Coefficient");
   place_centred(line, kErrorColumn, kErrorColumn + 8, "Error");
   place_centred(line, kBoxPierceColumn, kBoxPierceColumn + 14, "Statistic");
   place_centred(line, kLjungBoxColumn, kLjungBoxColumn + 14, "Statistic");
   core::WRITELINE(line, kPage);
-  core::WRITESTARS(kReportWidth, kPage);
+  core::WRITESTARS(core::kTableWidth, kPage);
   for (int k = 1; k <= a.order; ++k) {
     const auto i = static_cast<std::size_t>(k - 1);
-    line = blank_report_line();
+    line = core::blank_line();
     place(line, 2, core::FORMATFIXED(k, 6, 0));
     place(line, kCoefficientColumn, core::FORMATREAL9(a.r[i]));
     place(line, kErrorColumn, core::FORMATREAL9(a.std_error[i]));
@@ -131,7 +131,7 @@ void write_autocorrelation_table(const SummaryFigures& f, const std::string& nam
     core::APPENDPROB(line, core::ProbKind::kChiSquared, a.ljung_box[i], k);
     core::WRITELINE(line, kPage);
   }
-  core::WRITESTARS(kReportWidth, kPage);
+  core::WRITESTARS(core::kTableWidth, kPage);
 }
 
 /// The autocorrelation function against the order of lags (an x-y plot, the orders as x).

@@ -23,25 +23,25 @@ void write_block(const AdfFigures& f, const AdfBlock& block, const std::string& 
   write_centred_line(block.terms == DeterministicTerms::kIntercept
                          ? "The Dickey-Fuller regressions include an intercept but not a trend"
                          : "The Dickey-Fuller regressions include an intercept and a linear trend");
-  core::WRITESTARS(kReportWidth, kPage);
-  std::string line = blank_report_line();
+  core::WRITESTARS(core::kTableWidth, kPage);
+  std::string line = core::blank_line();
   core::APPENDINTEGER(line, 1, block.regressions.observations);
   core::APPENDTEXT(line, 1, "observations used in the estimation of all ADF regressions.");
   core::WRITELINE(line, kPage);
-  line = blank_report_line();
+  line = core::blank_line();
   core::APPENDTEXT(line, 0, " Sample period from");
   append_period(line, f.first_used, f.last);
   core::WRITELINE(line, kPage);
-  core::WRITESTARS(kReportWidth, kPage);
+  core::WRITESTARS(core::kTableWidth, kPage);
   core::write_adf_heading(kPage);
   for (const core::AdfRegression& r : block.regressions.orders) core::write_adf_row(r, kPage);
-  core::WRITESTARS(kReportWidth, kPage);
-  line = blank_report_line();
+  core::WRITESTARS(core::kTableWidth, kPage);
+  line = core::blank_line();
   core::APPENDTEXT(line, 0, " 95% critical value for the augmented Dickey-Fuller statistic");
   core::APPENDREAL(line, 1, '=', block.critical_value);
   core::WRITELINE(line, kPage);
   core::write_criteria_legend(kPage);
-  core::WRITESTARS(kReportWidth, kPage);
+  core::WRITESTARS(core::kTableWidth, kPage);
 }
 
 AdfBlock adf_block(std::span<const double> y, int p, DeterministicTerms terms) {

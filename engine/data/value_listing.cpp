@@ -34,7 +34,7 @@ CommandStatus LISTVALUES(std::span<const int> variables, int first, int last) {
     for (int j = b0; j < b1; ++j) names.push_back(core::variable_name(variables[static_cast<std::size_t>(j)]));
     core::WRITETABLEROW(" OBS.", kFirstValueColumn - 5, names, b1 - b0, kColumnsPerBlock, 9, 1, kPage);
     for (int t = first; t <= last; ++t) {
-      std::string line = blank_report_line();
+      std::string line = core::blank_line();
       place(line, 2, core::OBSLABEL(t));
       for (int j = b0; j < b1; ++j)
         place(line, kFirstValueColumn + kFieldStep * (j - b0),

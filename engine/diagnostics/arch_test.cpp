@@ -24,7 +24,6 @@ namespace qorv::diagnostics {
 namespace {
 
 constexpr double kMissing = limits::kMissing;
-constexpr int kLineWidth = 79;
 
 }  // namespace
 
@@ -98,18 +97,18 @@ void write_arch_page(int p) {
   core::SHOWRESULTS(core::kOpenPage);
   single::ESTIMATIONTITLE(nls ? 42 : 32, 0, page);
   single::BASEDONHEADER(s.method, page);
-  std::string line(kLineWidth, ' ');
+  std::string line(core::kTableWidth, ' ');
   core::APPENDTEXT(line, 0, " Dependent variable is the squared residual");
   core::WRITELINE(line, page);
-  line.assign(kLineWidth, ' ');
+  line.assign(core::kTableWidth, ' ');
   core::APPENDINTEGER(line, 1, test.n);
   core::APPENDTEXT(line, 0, " observations used from");
   core::APPENDOBSLABEL(line, 1, core::globals().sample_start + p);
   core::APPENDTEXT(line, 0, " to");
   core::APPENDOBSLABEL(line, 1, core::globals().sample_end);
   core::WRITELINE(line, page);
-  core::WRITESTARS(kLineWidth, page);
-  line.assign(kLineWidth, ' ');
+  core::WRITESTARS(core::kTableWidth, page);
+  line.assign(core::kTableWidth, ' ');
   core::APPENDTEXT(line, 0, " Regressor");
   core::APPENDTEXT(line, 14, "Coefficient");
   core::APPENDTEXT(line, 7, "Standard Error");

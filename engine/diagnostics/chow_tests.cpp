@@ -128,7 +128,7 @@ struct ChowTest {
 
 /// The block form of a test: the label with its chi-squared form, then its F form.
 void write_block(std::string_view label, const ChowTest& test, int channel) {
-  std::string line(kTableWidth, ' ');
+  std::string line(core::kTableWidth, ' ');
   put_text(line, 1, label);
   put_text(line, 29, "#");  // the chi-squared form starts in column 30
   core::APPENDCHISQ(line, 0, test.chsq.df1);
@@ -136,7 +136,7 @@ void write_block(std::string_view label, const ChowTest& test, int channel) {
   if (printable(test.chsq.value) != kMissing)
     core::APPENDPROB(line, core::ProbKind::kChiSquared, test.chsq.value, test.chsq.df1);
   core::WRITELINE(line, channel);
-  line.assign(kTableWidth, ' ');
+  line.assign(core::kTableWidth, ' ');
   core::APPENDFDIST(line, 27, test.f.df1, test.f.df2);
   core::APPENDREAL(line, 0, '=', printable(test.f.value));
   if (printable(test.f.value) != kMissing)
@@ -173,23 +173,13 @@ ChowStatistics chow_statistics(int t2, int t1, int k, const ChowSums& sums, doub
   return c;
 }
 
-void CHOWTESTS(int t2, int t1, int k, const ChowSums& sums, double threshold, int mode, int channel) {
+void CHOWTESTS(int t2, int t1, int k, const ChowSums& sums, double threshold, int channel) {
   if (t2 < 1) return;
   const ChowStatistics c = chow_statistics(t2, t1, k, sums, threshold);
   const ChowTest failure{{c.failure_chsq, t2, 0}, {c.failure_f, t2, t1 - k}};
   const ChowTest chow{{c.stability_chsq, k, 0}, {c.stability_f, k, t1 + t2 - 2 * k}};
-  const bool stability = c.stability;
-  if (mode == kDiagnosticRows) {
-    core::WRITELINE(spacer_row(), channel);
-    core::WRITELINE(diagnostic_row("* E:Predictive Failure*", failure.chsq, failure.f, true), channel);
-    if (stability) {
-      core::WRITELINE(spacer_row(), channel);
-      core::WRITELINE(diagnostic_row("* F:Chow Test         *", chow.chsq, chow.f, true), channel);
-    }
-    return;
-  }
   write_block(" Predictive failure test", failure, channel);
-  if (stability) write_block(" Structural stability test", chow, channel);
+  if (c.stability) write_block(" Structural stability test", chow, channel);
 }
 
 }  // namespace qorv::diagnostics

@@ -33,12 +33,6 @@ struct ChowStatistics {
 /// T1 > k as well.
 ChowStatistics chow_statistics(int t2, int t1, int k, const ChowSums& sums, double threshold);
 
-/// `CHOWTESTS` modes.
-enum ChowMode : int {
-  kDiagnosticRows = 1,  ///< rows E and F of the diagnostic tests table
-  kForecastBlock = 2,   ///< the lines after the forecast summary
-};
-
 /// The tests on `channel`, T1 = t1 observations in the first part, T2 = t2 kept back, k
 /// regressors:
 ///   predictive failure F = (T1 − k)(RSS − RSS1)/(RSS1·T2) on (T2, T1 − k), CHSQ(T2) = T2·F;
@@ -46,10 +40,10 @@ enum ChowMode : int {
 ///   stability, only when T2 > k: F = (T1 + T2 − 2k)(RSS − RSS1 − RSS2)/((RSS1 + RSS2)·k)
 ///   on (k, T1 + T2 − 2k), CHSQ(k) = k·F; missing when RSS1 + RSS2 < threshold or any sum
 ///   is missing.
-/// Mode 1 writes "* E:Predictive Failure*" and "* F:Chow Test         *" in the table's
-/// columns; any other mode writes " Predictive failure test" and " Structural stability
-/// test", each with its chi-squared form and, on the next line, its F form, the "=" of
-/// both in column 40. A negative statistic prints "*NONE*". Writes nothing for t2 < 1.
-void CHOWTESTS(int t2, int t1, int k, const ChowSums& sums, double threshold, int mode, int channel);
+/// Writes " Predictive failure test" and " Structural stability test" (the lines after the
+/// forecast summary), each with its chi-squared form and, on the next line, its F form,
+/// the "=" of both in column 40. A negative statistic prints "*NONE*". Writes nothing for
+/// t2 < 1. (The diagnostic tests table shows the same two tests as its rows E and F.)
+void CHOWTESTS(int t2, int t1, int k, const ChowSums& sums, double threshold, int channel);
 
 }  // namespace qorv::diagnostics

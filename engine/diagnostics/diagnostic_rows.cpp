@@ -30,14 +30,14 @@ double printable(double statistic) {
 }
 
 std::string spacer_row() {
-  std::string line(kTableWidth, ' ');
-  for (int c : {1, 23, 50, 79}) put_text(line, c, "*");
+  std::string line(core::kTableWidth, ' ');
+  for (int c : {1, 23, 50, core::kTableWidth}) put_text(line, c, "*");
   return line;
 }
 
 std::string diagnostic_row(std::string_view label, const RowStatistic& lm, const RowStatistic& f,
                            bool f_applicable) {
-  std::string line(kTableWidth, ' ');
+  std::string line(core::kTableWidth, ' ');
   put_text(line, 1, label.substr(0, 23));
   core::APPENDCHISQ(line, 0, lm.df1);
   append_value(line, printable(lm.value), core::ProbKind::kChiSquared, lm.df1, 0);
@@ -48,7 +48,7 @@ std::string diagnostic_row(std::string_view label, const RowStatistic& lm, const
   } else {
     put_text(line, 58, "Not applicable");
   }
-  put_text(line, 79, "*");
+  put_text(line, core::kTableWidth, "*");
   return line;
 }
 

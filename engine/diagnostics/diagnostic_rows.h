@@ -12,10 +12,9 @@
 #include <string>
 #include <string_view>
 
-namespace qorv::diagnostics {
+#include "engine/core/report_lines.h"
 
-/// Width of the table's lines.
-inline constexpr int kTableWidth = 79;
+namespace qorv::diagnostics {
 
 /// One statistic of a row: its value and degrees of freedom.
 struct RowStatistic {

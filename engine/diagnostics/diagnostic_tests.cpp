@@ -13,6 +13,7 @@
 #include "engine/diagnostics/residual_tests.h"
 #include "engine/single/estimation_state.h"
 #include "shared/exchange_slots.h"
+#include "shared/fixed_text.h"
 
 namespace qorv::diagnostics {
 
@@ -43,6 +44,45 @@ std::string text_line(int column, std::string_view text) {
   std::string line(static_cast<size_t>(column - 1), ' ');
   line += text;
   return line;
+}
+
+/// A row of the diagnostic tests table and its footnote. The rows are lettered A, B, ...
+/// in the order they are listed, and each footnote carries its row's letter.
+struct TableRow {
+  std::string_view name;      ///< the test's name in the row
+  std::string_view footnote;  ///< what the test is, under the table
+  RowStatistic lm;            ///< the chi-squared form
+  RowStatistic f;             ///< the F form
+  bool f_applicable;          ///< false: "Not applicable" in the F column
+};
+
+/// The rows of the table: the four tests of every estimate, then, when `h` observations
+/// were kept back after the sample, the predictive-failure test and, when more than k
+/// were, the stability test.
+std::vector<TableRow> table_rows(const DiagnosticStatistics& d, int h) {
+  const int n = d.n, k = d.k, p = d.order;
+  std::vector<TableRow> rows = {
+      {"Serial Correlation", "Lagrange multiplier test of residual serial correlation",
+       {d.serial_lm, p, 0}, {d.serial_f, p, n - k - p}, d.f_applicable},
+      {"Functional Form", "Ramsey's RESET test using the square of the fitted values",
+       {d.reset_lm, 1, 0}, {d.reset_f, 1, n - k - 1}, d.f_applicable},
+      {"Normality", "Based on a test of skewness and kurtosis of residuals", {d.normality_lm, 2, 0}, {}, false},
+      {"Heteroscedasticity", "Based on the regression of squared residuals on squared fitted values",
+       {d.hetero_lm, 1, 0}, {d.hetero_f, 1, n - 2}, d.f_applicable},
+  };
+  if (h < 1) return rows;
+  const ChowStatistics c = chow_statistics(h, n, k, chow_sums(h), kTol);
+  rows.push_back({"Predictive Failure", "A test of adequacy of predictions (Chow's second test)",
+                  {c.failure_chsq, h, 0}, {c.failure_f, h, n - k}, true});
+  if (c.stability)
+    rows.push_back({"Chow Test", "Test of stability of the regression coefficients", {c.stability_chsq, k, 0},
+                    {c.stability_f, k, n + h - 2 * k}, true});
+  return rows;
+}
+
+/// The row's label: "* A:" and the name in 18 columns, "*" in column 23.
+std::string row_label(char letter, std::string_view name) {
+  return std::string("* ") + letter + ":" + fixed_text::pad(name, 18) + "*";
 }
 
 }  // namespace
@@ -82,46 +122,29 @@ DiagnosticStatistics diagnostic_statistics() {
 }
 
 void DIAGNOSTICTESTS(int channel) {
-  const auto& s = estimation();
   const DiagnosticStatistics d = diagnostic_statistics();
   const int h = kept_back();
   core::WRITELINE("", channel);
   core::WRITELINE("", channel);
   core::WRITELINE(text_line(32, "Diagnostic Tests"), channel);
-  core::WRITESTARS(kTableWidth, channel);
-  std::string heading(kTableWidth, ' ');
+  core::WRITESTARS(core::kTableWidth, channel);
+  std::string heading(core::kTableWidth, ' ');
   put_text(heading, 1, "*    Test Statistics  *");
   put_text(heading, 32, "LM Version");
   put_text(heading, 50, "*");
   put_text(heading, 60, "F Version");
-  put_text(heading, 79, "*");
+  put_text(heading, core::kTableWidth, "*");
   core::WRITELINE(heading, channel);
-  core::WRITESTARS(kTableWidth, channel);
-  const int n = d.n, k = d.k, p = d.order;
-  const struct {
-    const char* label;
-    RowStatistic lm, f;
-    bool f_applicable;
-  } rows[] = {
-      {"* A:Serial Correlation*", {d.serial_lm, p, 0}, {d.serial_f, p, n - k - p}, d.f_applicable},
-      {"* B:Functional Form   *", {d.reset_lm, 1, 0}, {d.reset_f, 1, n - k - 1}, d.f_applicable},
-      {"* C:Normality         *", {d.normality_lm, 2, 0}, {}, false},
-      {"* D:Heteroscedasticity*", {d.hetero_lm, 1, 0}, {d.hetero_f, 1, n - 2}, d.f_applicable},
-  };
-  for (const auto& r : rows) {
+  core::WRITESTARS(core::kTableWidth, channel);
+  const std::vector<TableRow> rows = table_rows(d, h);
+  char letter = 'A';
+  for (const TableRow& r : rows) {
     core::WRITELINE(spacer_row(), channel);
-    core::WRITELINE(diagnostic_row(r.label, r.lm, r.f, r.f_applicable), channel);
+    core::WRITELINE(diagnostic_row(row_label(letter++, r.name), r.lm, r.f, r.f_applicable), channel);
   }
-  if (h >= 1) CHOWTESTS(h, n, k, chow_sums(h), kTol, kDiagnosticRows, channel);
-  core::WRITESTARS(kTableWidth, channel);
-  core::WRITELINE("   A:Lagrange multiplier test of residual serial correlation", channel);
-  core::WRITELINE("   B:Ramsey's RESET test using the square of the fitted values", channel);
-  core::WRITELINE("   C:Based on a test of skewness and kurtosis of residuals", channel);
-  core::WRITELINE("   D:Based on the regression of squared residuals on squared fitted values", channel);
-  if (h >= 1) {
-    core::WRITELINE("   E:A test of adequacy of predictions (Chow's second test)", channel);
-    if (h > s.nregs) core::WRITELINE("   F:Test of stability of the regression coefficients", channel);
-  }
+  core::WRITESTARS(core::kTableWidth, channel);
+  letter = 'A';
+  for (const TableRow& r : rows) core::WRITELINE(std::string("   ") + letter++ + ":" + std::string(r.footnote), channel);
 }
 
 }  // namespace qorv::diagnostics

@@ -28,22 +28,7 @@ namespace {
 
 namespace method = single::method;
 
-/// Hypothesis Testing Menu options.
-enum HypothesisOption : int {
-  kBack = 0,
-  kSerialCorrelation = 1,
-  kArch = 2,
-  kUnitRoot = 3,
-  kCusum = 4,
-  kDeletion = 5,
-  kAddition = 6,
-  kWald = 7,
-  kNonNested = 8,
-  kNonNestedOtherLhs = 9,
-};
-
-/// `SHOWRESULTS` mode that closes an open page without showing it.
-constexpr int kClosePageUnseen = 0;
+using enum core::hypothesis::HypothesisOption;
 
 constexpr std::string_view kSyntheticVariables =
     "The variables in the error correction model are constructed synthetic variables and cannot be deleted! To "
@@ -68,7 +53,7 @@ bool serial_correlation_option(PostRegressionContext& context) {
     BusyNotice busy;
     written = SERIALCORRELATIONTEST(order, core::channel::kResultsPage);
   }
-  core::SHOWRESULTS(written ? core::kShowPage : kClosePageUnseen);
+  core::SHOWRESULTS(written ? core::kShowPage : core::kClosePageUnseen);
   return false;
 }
 

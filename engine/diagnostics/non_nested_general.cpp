@@ -39,7 +39,6 @@ namespace qorv::diagnostics {
 namespace {
 
 constexpr double kMissing = limits::kMissing;
-constexpr int kWidth = 79;
 constexpr int kMaxReplications = 30000;
 constexpr int kEditorHelpKind = 2042;  ///< the help topic of menu 1042
 
@@ -312,7 +311,7 @@ bool create_temporaries() {
   return true;
 }
 
-/// Builds M2's dependent variable and the derivatives over the sample (step 3); false
+/// Builds M2's dependent variable and the derivatives over the sample; false
 /// after the message that says why it cannot.
 bool build_data(Binding& b, const DependentStatements& s) {
   b.run(kG, b.column_g());
@@ -380,7 +379,7 @@ void show_failure(const SimulationResult& r) {
 
 void write_centred(std::string_view text, int channel) {
   std::string line(text);
-  core::JUSTIFYTEXT(line, kWidth, 'C');
+  core::JUSTIFYTEXT(line, core::kTableWidth, 'C');
   core::WRITELINE(line, channel);
 }
 
@@ -396,11 +395,11 @@ void put_value(std::string& line, std::size_t at, double value) { line.replace(a
 void write_parameters(const SimulationResult& r, std::span<const std::string> names1, std::span<const std::string> names2,
                       int channel) {
   constexpr std::size_t kHalf = 40, kValue1 = 16, kValue2 = 26;
-  std::string line(kWidth, ' ');
+  std::string line(core::kTableWidth, ' ');
   line.replace(0, 32, "   Estimates of parameters of M1");
   line.replace(kHalf + 4, 29, "Estimates of parameters of M2");
   core::WRITELINE(line, channel);
-  line.assign(kWidth, ' ');
+  line.assign(core::kTableWidth, ' ');
   line.replace(kValue1 + 1, 18, "Under M1  Under M2");
   line.replace(kHalf + kValue1 + 1, 18, "Under M2  Under M1");
   core::WRITELINE(line, channel);
@@ -411,7 +410,7 @@ void write_parameters(const SimulationResult& r, std::span<const std::string> na
   };
   const std::size_t rows = std::max(names1.size(), names2.size());
   for (std::size_t j = 0; j < rows; ++j) {
-    line.assign(kWidth, ' ');
+    line.assign(core::kTableWidth, ' ');
     if (j < names1.size()) half(line, 0, " " + names1[j], r.models[0].coefficients[j]);
     if (j < names2.size()) half(line, kHalf, " " + names2[j], r.models[1].coefficients[j]);
     core::WRITELINE(line, channel);
@@ -423,7 +422,7 @@ void write_parameters(const SimulationResult& r, std::span<const std::string> na
                  {" Analytic  S.E.", &SimulatedEstimates::ml_standard_error},
                  {" Adjusted Log-L", &SimulatedEstimates::loglik}};
   for (const auto& s : summary) {
-    line.assign(kWidth, ' ');
+    line.assign(core::kTableWidth, ' ');
     half(line, 0, s.label, r.models[0].*s.value);
     half(line, kHalf, s.label, r.models[1].*s.value);
     core::WRITELINE(line, channel);
@@ -431,7 +430,7 @@ void write_parameters(const SimulationResult& r, std::span<const std::string> na
 }
 
 void write_criterion(std::string_view text, double value, bool probability, int channel) {
-  std::string line(kWidth, ' ');
+  std::string line(core::kTableWidth, ' ');
   core::APPENDTEXT(line, 0, text);
   core::APPENDREAL(line, 0, '=', value);
   if (value != kMissing) {
@@ -448,16 +447,16 @@ void NNSIMRESULTS(const SimulationResult& r, const DependentStatements& s, std::
   const auto& g = core::globals();
   core::SHOWRESULTS(core::kOpenPage);
   write_centred("Non-Nested Tests by Simulation", page);
-  core::WRITESTARS(kWidth, page);
+  core::WRITESTARS(core::kTableWidth, page);
   for (const auto& [model, formula] : {std::pair{"M1", s.formula[kF]}, std::pair{"M2", s.formula[kG]}}) {
-    std::string line(kWidth, ' ');
+    std::string line(core::kTableWidth, ' ');
     core::APPENDTEXT(line, 0, " Dependent variable in model");
     core::APPENDTEXT(line, 1, model);
     core::APPENDTEXT(line, 1, "is");
     core::APPENDTEXT(line, 1, formula);
     core::WRITELINE(line, page);
   }
-  std::string line(kWidth, ' ');
+  std::string line(core::kTableWidth, ' ');
   core::APPENDINTEGER(line, 1, r.n);
   core::APPENDTEXT(line, 1, "observations used from");
   core::APPENDOBSLABEL(line, 1, g.sample_start);
@@ -466,12 +465,12 @@ void NNSIMRESULTS(const SimulationResult& r, const DependentStatements& s, std::
   core::APPENDTEXT(line, 0, ". Number of replications");
   core::APPENDINTEGER(line, 1, r.replications);
   core::WRITELINE(line, page);
-  core::WRITESTARS(kWidth, page);
+  core::WRITESTARS(core::kTableWidth, page);
   write_parameters(r, names1, names2, page);
-  core::WRITESTARS(kWidth, page);
+  core::WRITESTARS(core::kTableWidth, page);
   write_centred("Non-Nested Test Statistics and Choice Criteria", page);
-  core::WRITESTARS(kWidth, page);
-  line.assign(kWidth, ' ');
+  core::WRITESTARS(core::kTableWidth, page);
+  line.assign(core::kTableWidth, ' ');
   core::APPENDTEXT(line, 0, " Test Statistic");
   core::APPENDTEXT(line, 18, "M1 against M2");
   core::APPENDTEXT(line, 19, "M2 against M1");
@@ -482,7 +481,7 @@ void NNSIMRESULTS(const SimulationResult& r, const DependentStatements& s, std::
   WRITESTATLINE("DL-Test", r.dl_test[0], r.dl_test[1], page);
   write_criterion(" Sargan's Likelihood Criterion for M1 versus M2", r.sargan, false, page);
   write_criterion(" Vuong's  Likelihood Criterion for M1 versus M2", r.vuong, true, page);
-  core::WRITESTARS(kWidth, page);
+  core::WRITESTARS(core::kTableWidth, page);
   for (const std::string_view note :
        {" S-Test is the Cox-type statistic whose mean under the null is simulated;",
         " the simple version of the simulated Cox test statistic.",

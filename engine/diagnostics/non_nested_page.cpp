@@ -27,7 +27,6 @@ namespace qorv::diagnostics {
 namespace {
 
 constexpr double kMissing = limits::kMissing;
-constexpr int kWidth = 79;
 
 /// A statistic and, unless it is missing, its probability; true when the probability was written.
 bool append_value(std::string& line, int gap, double value, core::ProbKind kind, int df1, int df2) {
@@ -66,14 +65,14 @@ ModelData gather(int dependent, std::span<const int> regressors1, std::span<cons
 }
 
 void write_line(std::string_view text, int gap, int channel) {
-  std::string line(kWidth, ' ');
+  std::string line(core::kTableWidth, ' ');
   core::APPENDTEXT(line, gap, text);
   core::WRITELINE(line, channel);
 }
 
 /// "  Encompassing" and the two F statistics, each ending in the column of the statistics above.
 void write_encompassing(const NonNestedStatistics& s, int channel) {
-  std::string line(kWidth, ' ');
+  std::string line(core::kTableWidth, ' ');
   core::APPENDTEXT(line, 1, " Encompassing");
   int gap = 5;
   for (int way = 0; way < 2; ++way) {
@@ -90,7 +89,7 @@ void write_encompassing(const NonNestedStatistics& s, int channel) {
 }
 
 void write_criterion(std::string_view text, double value, int channel) {
-  std::string line(kWidth, ' ');
+  std::string line(core::kTableWidth, ' ');
   core::APPENDTEXT(line, 0, text);
   core::APPENDREAL(line, 0, '=', value);
   if (value != kMissing) {
@@ -106,8 +105,8 @@ void write_page(const NonNestedStatistics& s, const ModelData& d, std::span<cons
   const auto& g = core::globals();
   core::SHOWRESULTS(core::kOpenPage);
   write_line("Alternative Tests for Non-Nested Regression Models", 1, page);
-  core::WRITESTARS(kWidth, page);
-  std::string line(kWidth, ' ');
+  core::WRITESTARS(core::kTableWidth, page);
+  std::string line(core::kTableWidth, ' ');
   core::APPENDTEXT(line, 0, " Dependent variable is");
   core::APPENDTEXT(line, 1, dependent.substr(0, limits::kNameWidth));
   core::APPENDINTEGER(line, 1, s.n);
@@ -120,8 +119,8 @@ void write_page(const NonNestedStatistics& s, const ModelData& d, std::span<cons
   core::WRITENAMELIST(names1, static_cast<int>(names1.size()), page);
   write_line(" Regressors for model M2:", 0, page);
   core::WRITENAMELIST(names2, static_cast<int>(names2.size()), page);
-  core::WRITESTARS(kWidth, page);
-  line.assign(kWidth, ' ');
+  core::WRITESTARS(core::kTableWidth, page);
+  line.assign(core::kTableWidth, ' ');
   core::APPENDTEXT(line, 0, " Test Statistic");
   core::APPENDTEXT(line, 18, "M1 against M2");
   core::APPENDTEXT(line, 19, "M2 against M1");
@@ -132,7 +131,7 @@ void write_page(const NonNestedStatistics& s, const ModelData& d, std::span<cons
   WRITESTATLINE(" J-Test", s.j_test[0], s.j_test[1], page);
   WRITESTATLINE("JA-Test", s.ja_test[0], s.ja_test[1], page);
   write_encompassing(s, page);
-  core::WRITESTARS(kWidth, page);
+  core::WRITESTARS(core::kTableWidth, page);
   double mean = 0.0, v = 0.0;
   core::MEANVAR(d.y, mean, v);
   const struct {
@@ -145,7 +144,7 @@ void write_page(const NonNestedStatistics& s, const ModelData& d, std::span<cons
   }
   write_criterion(" Akaike's Information Criterion of M1 versus M2", s.akaike, page);
   write_criterion(" Schwarz's Bayesian Criterion of M1 versus M2", s.schwarz, page);
-  core::WRITESTARS(kWidth, page);
+  core::WRITESTARS(core::kTableWidth, page);
   core::SHOWRESULTS(core::kShowPage);
 }
 
@@ -168,7 +167,7 @@ void show_refusal(NonNestedRefusal refusal) {
 
 std::string WRITESTATLINE(std::string_view label, double m1_against_m2, double m2_against_m1, int channel,
                           int replications) {
-  std::string line(kWidth, ' ');
+  std::string line(core::kTableWidth, ' ');
   core::APPENDTEXT(line, 4, label);
   const bool probability = append_value(line, 19, m1_against_m2, core::ProbKind::kNormal, 1, 0);
   append_value(line, probability ? 16 : 22, m2_against_m1, core::ProbKind::kNormal, 1, 0);

@@ -16,10 +16,7 @@ namespace qorv::diagnostics {
 namespace {
 
 constexpr double kMissing = limits::kMissing;
-constexpr int kWidth = 79;
 constexpr int kContinuation = 5;  ///< columns before a continued equation line's first term
-
-std::string blank() { return std::string(kWidth, ' '); }
 
 bool missing(double x) { return x == kMissing || !std::isfinite(x); }
 
@@ -37,20 +34,20 @@ int end_of(const std::string& line) {
 }
 
 void write_centred(std::string text, int channel) {
-  text.resize(kWidth, ' ');
-  core::JUSTIFYTEXT(text, kWidth, 'C');
+  text.resize(core::kTableWidth, ' ');
+  core::JUSTIFYTEXT(text, core::kTableWidth, 'C');
   core::WRITELINE(text, channel);
 }
 
 /// The equation lines with, under each, the standard errors of its terms.
 void write_equation(const ErrorParameters& t, bool ar, int channel) {
-  std::string equation = blank(), errors = blank();
+  std::string equation = core::blank_line(), errors = core::blank_line();
   core::APPENDTEXT(equation, 0, ar ? " U=" : " U=E+");
   const auto flush = [&] {
     core::WRITELINE(equation, channel);
     core::WRITELINE(errors, channel);
-    equation = blank();
-    errors = blank();
+    equation = core::blank_line();
+    errors = core::blank_line();
   };
   const size_t count = t.values.size();
   for (size_t i = 0; i < count; ++i) {
@@ -58,7 +55,7 @@ void write_equation(const ErrorParameters& t, bool ar, int channel) {
     std::string term = fixed(t.values[i]) + (ar ? "*U(-" : "*E(-") + std::to_string(lag) + ")";
     if (ar || i + 1 < count) term += "+";
     int start = end_of(equation) + 2;
-    if (start + static_cast<int>(term.size()) - 1 > kWidth) {
+    if (start + static_cast<int>(term.size()) - 1 > core::kTableWidth) {
       flush();
       start = kContinuation + 1;
     }
@@ -67,7 +64,7 @@ void write_equation(const ErrorParameters& t, bool ar, int channel) {
     put_text(errors, start, missing(se) ? "[NONE]" : "(" + fixed(se) + ")");
   }
   if (ar) {
-    if (end_of(equation) + 2 > kWidth) flush();
+    if (end_of(equation) + 2 > core::kTableWidth) flush();
     put_text(equation, std::max(end_of(equation) + 2, kContinuation + 1), "E");
   }
   flush();
@@ -77,7 +74,7 @@ void write_equation(const ErrorParameters& t, bool ar, int channel) {
 void write_ratio(const char* label, double upper, double lower, int channel) {
   double lr = missing(upper) || missing(lower) ? kMissing : 2.0 * (upper - lower);
   lr = printable(lr);
-  std::string line = blank();
+  std::string line = core::blank_line();
   put_text(line, 1, label);
   core::APPENDREAL(line, 0, ' ', lr);
   if (lr != kMissing) core::APPENDPROB(line, core::ProbKind::kChiSquared, lr, 1);
@@ -99,12 +96,12 @@ void ERRORPARAMETERTABLE(const ErrorParameters& t, int channel) {
                 channel);
   write_equation(t, ar, channel);
   constexpr int kPerLine = 6;
-  std::string line = blank();
+  std::string line = core::blank_line();
   core::APPENDTEXT(line, 0, " Asymptotic T-Ratio");
   for (size_t i = 0; i < t.values.size(); ++i) {
     if (i > 0 && i % kPerLine == 0) {
       core::WRITELINE(line, channel);
-      line = blank();
+      line = core::blank_line();
       put_text(line, 19, "#");
     }
     const double se = i < t.std_errors.size() ? t.std_errors[i] : kMissing;
@@ -131,14 +128,14 @@ void ERRORPARAMETERTABLE(const ErrorParameters& t, int channel) {
                     {t.complex_unit_roots, "complex roots on the unit circle."}};
     for (const auto& w : warnings) {
       if (w.count == 0) continue;
-      line = blank();
+      line = core::blank_line();
       core::APPENDTEXT(line, 0, " *WARNING* The above MA process contains");
       core::APPENDINTEGER(line, 1, w.count);
       core::APPENDTEXT(line, 1, w.what);
       core::WRITELINE(line, channel);
     }
   }
-  core::WRITESTARS(kWidth, channel);
+  core::WRITESTARS(core::kTableWidth, channel);
 }
 
 void GARCHPARAMETERTABLE(const GarchParameters& t, int channel) {
@@ -154,7 +151,7 @@ void GARCHPARAMETERTABLE(const GarchParameters& t, int channel) {
       write_centred("Explaining the Logarithm of H-SQ, the Conditional Variance of the Error Term", channel);
       break;
   }
-  std::string line = blank();
+  std::string line = core::blank_line();
   core::APPENDTEXT(line, 24, "Coefficient");
   core::APPENDTEXT(line, 7, "Asymptotic Standard Error");
   core::WRITELINE(line, channel);
@@ -180,7 +177,7 @@ void GARCHPARAMETERTABLE(const GarchParameters& t, int channel) {
   labels.insert(labels.end(), t.names.begin(), t.names.end());
   if (t.student_t) labels.push_back("D.F. of t-Dist.");
   for (size_t i = 0; i < labels.size(); ++i) {
-    line = blank();
+    line = core::blank_line();
     put_text(line, 2, labels[i].substr(0, 24));
     put_text(line, 25, "#");
     core::APPENDREAL(line, 0, ' ', i < t.values.size() ? t.values[i] : kMissing);
@@ -188,7 +185,7 @@ void GARCHPARAMETERTABLE(const GarchParameters& t, int channel) {
     core::APPENDREAL(line, 0, ' ', i < t.std_errors.size() ? t.std_errors[i] : kMissing);
     core::WRITELINE(line, channel);
   }
-  core::WRITESTARS(kWidth, channel);
+  core::WRITESTARS(core::kTableWidth, channel);
   if (t.form == GarchForm::kPlain) {
     core::WRITELINE(" H-SQ stands for the conditional variance of the error term.", channel);
     core::WRITELINE(" E-SQ stands for the square of the error term.", channel);

@@ -107,7 +107,7 @@ PostRegressionContext prepare_post_regression() {
   const single::MethodRow& row = single::method_row(code);
   const bool ar = row.lags == single::ErrorLags::kAr, ma = row.lags == single::ErrorLags::kMa;
 
-  // 2. The stationary covariance of p consecutive AR errors, from the lag polynomial.
+  // The stationary covariance of p consecutive AR errors, from the lag polynomial.
   const int p = largest_ar_lag();
   if (ar && p > 0) {
     std::vector<double> a(static_cast<std::size_t>(p) + 1, 0.0);
@@ -140,15 +140,15 @@ PostRegressionContext prepare_post_regression() {
     }
   }
 
-  // 4. Mean and variance of the dependent variable (after the first p observations for the
-  //    estimators that lose them).
+  // Mean and variance of the dependent variable (after the first p observations for the
+  // estimators that lose them).
   const int skip = row.skips_ar_observations ? p : 0;
   if (s.nused > skip) {
     auto y = single::series_block(single::block::kActual);
     core::MEANVAR(y.subspan(static_cast<std::size_t>(skip)), s.depmean, s.depvar);
   }
 
-  // 5. Transformed residuals, from the AR error coefficients of the exact-ML estimators.
+  // Transformed residuals, from the AR error coefficients of the exact-ML estimators.
   if (row.transforms_residuals) {
     double r1 = 0.0, r2 = 0.0;
     if (row.exact_ar_order >= 1) r1 = single::coefficient(s.nregs + 1);
@@ -156,7 +156,7 @@ PostRegressionContext prepare_post_regression() {
     transform_residuals(r1, r2);
   }
 
-  // 6. Their sum of squares.
+  // The sum of squares of the transformed residuals, over the observations the estimate used.
   long double sum = 0.0L;
   const auto v = single::series_block(single::block::kTransformedResiduals);
   for (int t = skip; t < s.nused; ++t) sum += static_cast<long double>(v[static_cast<std::size_t>(t)]) * v[static_cast<std::size_t>(t)];

@@ -11,6 +11,7 @@
 #include "engine/core/menu_system.h"
 #include "engine/core/message_lines.h"
 #include "engine/core/plot_writer.h"
+#include "engine/core/report_lines.h"
 #include "engine/core/report_writer.h"
 #include "engine/core/result_tables.h"
 #include "engine/core/results_page.h"
@@ -47,16 +48,14 @@ enum ResidualOption : int {
   kSaveGarchErrors = 9,
 };
 
-constexpr int kLineWidth = 79;
-
 /// The listing of observations, actual and fitted values and residuals on a page of its own.
 void list_residuals() {
   const auto& s = single::estimation();
   const int page = core::channel::kResultsPage;
   core::SHOWRESULTS(core::kOpenPage);
-  std::string title(kLineWidth, ' ');
+  std::string title(core::kTableWidth, ' ');
   title.replace(0, 41, "Residuals and Fitted Values of Regression");
-  core::JUSTIFYTEXT(title, kLineWidth, 'C');
+  core::JUSTIFYTEXT(title, core::kTableWidth, 'C');
   core::WRITELINE(title, page);
   single::BASEDONHEADER(s.method, page);
   // The listing reads the residual block; methods with AR or MA errors list their

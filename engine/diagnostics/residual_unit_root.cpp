@@ -23,7 +23,6 @@ namespace qorv::diagnostics {
 namespace {
 
 constexpr double kMissing = limits::kMissing;
-constexpr int kWidth = 79;
 constexpr int kPage = core::channel::kResultsPage;
 /// The table has rows for at most five stochastic regressors (six variables).
 constexpr int kMostStochastic = 5;
@@ -31,7 +30,7 @@ constexpr int kMostStochastic = 5;
 constexpr double kTrendTolerance = 1e-9;
 
 void write_text_line(std::string_view text) {
-  std::string line(kWidth, ' ');
+  std::string line(core::kTableWidth, ' ');
   core::APPENDTEXT(line, 0, text);
   core::WRITELINE(line, kPage);
 }
@@ -114,8 +113,8 @@ void RESIDUNITROOT(int h) {
   single::BASEDONHEADER(s.method, kPage);
   core::write_adf_heading(kPage);
   for (const core::AdfRegression& r : test.orders) core::write_adf_row(r, kPage);
-  core::WRITESTARS(kWidth, kPage);
-  std::string line(kWidth, ' ');
+  core::WRITESTARS(core::kTableWidth, kPage);
+  std::string line(core::kTableWidth, ' ');
   core::APPENDTEXT(line, 0, " 95% critical value for the Dickey-Fuller statistic");
   core::APPENDREAL(line, 1, '=', test.critical_value);
   core::WRITELINE(line, kPage);

@@ -21,7 +21,6 @@ namespace qorv::diagnostics {
 namespace {
 
 constexpr double kMissing = limits::kMissing;
-constexpr int kWidth = 79;
 namespace method = single::method;
 namespace block = single::block;
 
@@ -46,7 +45,7 @@ void append_statistic(std::string& line, double value, core::ProbKind kind, int 
 }  // namespace
 
 std::string chi_squared_line(std::string_view label, int gap, double value, int df) {
-  std::string line(kWidth, ' ');
+  std::string line(core::kTableWidth, ' ');
   core::APPENDTEXT(line, 0, label);
   core::APPENDCHISQ(line, gap, df);
   append_statistic(line, value, core::ProbKind::kChiSquared, df, 0);
@@ -54,7 +53,7 @@ std::string chi_squared_line(std::string_view label, int gap, double value, int 
 }
 
 std::string f_statistic_line(int gap, double value, int df1, int df2) {
-  std::string line(kWidth, ' ');
+  std::string line(core::kTableWidth, ' ');
   core::APPENDTEXT(line, 0, " F Statistic");
   core::APPENDTEXT(line, gap, "F(");
   core::APPENDINTFIELD(line, 0, df1, 3);
@@ -66,7 +65,7 @@ std::string f_statistic_line(int gap, double value, int df1, int df2) {
 }
 
 void SARGANTEST(int method_code, double lm, int p, int n, int k, int channel) {
-  core::WRITESTARS(kWidth, channel);
+  core::WRITESTARS(core::kTableWidth, channel);
   const bool ls = least_squares_type(method_code);
   if (ls || iv_type(method_code))
     core::WRITELINE(chi_squared_line(ls ? " Lagrange Multiplier Statistic" : " Sargan's test statistic for serial correlation",
@@ -77,7 +76,7 @@ void SARGANTEST(int method_code, double lm, int p, int n, int k, int channel) {
     const double f = printable(lm) == kMissing ? kMissing : lm_to_f(lm, n, p, d);
     core::WRITELINE(f_statistic_line(19, f, p, d), channel);
   }
-  core::WRITESTARS(kWidth, channel);
+  core::WRITESTARS(core::kTableWidth, channel);
 }
 
 bool SERIALCORRELATIONTEST(int order, int channel) {
@@ -106,7 +105,7 @@ bool SERIALCORRELATIONTEST(int order, int channel) {
     const double rss = s.rss - aux.explained;
     e.sigma = rss > 0.0 ? std::sqrt(rss / (n - k - order)) : 0.0;
     single::ESTIMATIONTITLE(title_code(code), 0, channel);
-    single::REGRESSIONTABLE(50, channel);
+    single::REGRESSIONTABLE(single::kTableWithoutTitle, channel);
   }
   SARGANTEST(code, lm, order, n, k, channel);
   return true;

@@ -33,7 +33,6 @@ namespace {
 
 namespace method = single::method;
 constexpr double kMissing = limits::kMissing;
-constexpr int kLineWidth = 79;
 constexpr double kChowThreshold = 1e-11;
 
 std::size_t at(int i) { return static_cast<std::size_t>(i); }
@@ -195,8 +194,8 @@ void summarise(SingleForecast& f) {
 
 /// `text` centred in the line width.
 std::string centred(std::string text) {
-  text.resize(kLineWidth, ' ');
-  core::JUSTIFYTEXT(text, kLineWidth, 'C');
+  text.resize(core::kTableWidth, ' ');
+  core::JUSTIFYTEXT(text, core::kTableWidth, 'C');
   return text;
 }
 
@@ -204,7 +203,7 @@ std::string label(int t) { return core::plain_label(core::OBSLABEL(t)); }
 
 /// One row of the table: the label, then each value `gaps` columns after the previous.
 std::string table_row(int t, std::initializer_list<double> values, std::initializer_list<int> gaps) {
-  std::string line(kLineWidth, ' ');
+  std::string line(core::kTableWidth, ' ');
   core::APPENDOBSLABEL(line, 2, t);
   auto gap = gaps.begin();
   for (double v : values) core::APPENDTEXT(line, *gap++, core::FORMATREAL9(v));
@@ -219,7 +218,7 @@ void write_page(const SingleForecast& f) {
   core::WRITELINE(centred(f.dynamic ? "Single Equation Dynamic Forecasts" : "Single Equation Static Forecasts"), page);
   single::BASEDONHEADER(s.method, page);
 
-  std::string heading(kLineWidth, ' ');
+  std::string heading(core::kTableWidth, ' ');
   heading.replace(0, 12, " Observation");
   const int gap = f.std_errors ? 8 : 13;
   for (const char* text : {"Actual", "Prediction", "Error"}) core::APPENDTEXT(heading, gap, text);
@@ -233,13 +232,13 @@ void write_page(const SingleForecast& f) {
                     page);
   }
 
-  core::WRITESTARS(kLineWidth, page);
+  core::WRITESTARS(core::kTableWidth, page);
   core::WRITELINE("", page);
   core::WRITELINE(centred(f.dynamic ? "Summary statistics for single equation dynamic forecasts"
                                      : "Summary statistics for single equation static forecasts"),
                   page);
-  core::WRITESTARS(kLineWidth, page);
-  std::string based(kLineWidth, ' ');
+  core::WRITESTARS(core::kTableWidth, page);
+  std::string based(core::kTableWidth, ' ');
   based.replace(0, 9, " Based on");
   core::APPENDINTEGER(based, 1, f.m);
   core::APPENDTEXT(based, 1, "observations from");
@@ -247,22 +246,22 @@ void write_page(const SingleForecast& f) {
   core::APPENDTEXT(based, 1, "to");
   core::APPENDTEXT(based, 1, label(f.first + std::max(f.m, 1) - 1));
   core::WRITELINE(based, page);
-  std::string line(kLineWidth, ' ');
+  std::string line(core::kTableWidth, ' ');
   line.replace(0, 23, " Mean Prediction Errors");
   core::APPENDREAL(line, 4, ' ', f.m > 0 ? f.mean_error : kMissing);
   core::APPENDTEXT(line, 3, "Mean Sum Abs Pred Errors");
   core::APPENDREAL(line, 3, ' ', f.m > 0 ? f.mean_abs_error : kMissing);
   core::WRITELINE(line, page);
-  line.assign(kLineWidth, ' ');
+  line.assign(core::kTableWidth, ' ');
   line.replace(0, 24, " Sum Squares Pred Errors");
   core::APPENDREAL(line, 3, ' ', f.m > 0 ? f.mean_square_error : kMissing);
   core::APPENDTEXT(line, 3, "Root Mean Sumsq Pred Errors");
   core::APPENDREAL(line, 0, ' ', f.m > 0 ? f.rmse : kMissing);
   core::WRITELINE(line, page);
   if ((s.method == method::kOls || s.method == method::kArdl) && f.m > 0) {
-    CHOWTESTS(f.m, s.nused, s.nregs, chow_sums(f.m), kChowThreshold, kForecastBlock, page);
+    CHOWTESTS(f.m, s.nused, s.nregs, chow_sums(f.m), kChowThreshold, page);
   }
-  core::WRITESTARS(kLineWidth, page);
+  core::WRITESTARS(core::kTableWidth, page);
   core::SHOWRESULTS(core::kShowPage);
 }
 

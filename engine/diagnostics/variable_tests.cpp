@@ -31,11 +31,8 @@ namespace qorv::diagnostics {
 namespace {
 
 constexpr double kMissing = limits::kMissing;
-constexpr int kWidth = 79;
 constexpr int kDeletionTitle = 2;
 constexpr int kAdditionTitle = 1;
-/// `REGRESSIONTABLE` code that writes the table without a title of its own.
-constexpr int kTableWithoutTitle = 50;
 
 bool iv_type(int code) { return single::method_row(code).iv_tests; }
 
@@ -82,7 +79,7 @@ void write_test_page(int code, bool addition, const ZeroRestrictionTest& test) {
   const int page = core::channel::kResultsPage;
   core::SHOWRESULTS(core::kOpenPage);
   single::ESTIMATIONTITLE(code, addition ? kAdditionTitle : kDeletionTitle, page);
-  single::REGRESSIONTABLE(kTableWithoutTitle, page);
+  single::REGRESSIONTABLE(single::kTableWithoutTitle, page);
   VARADDDELTEST(code, addition, test, page);
   core::SHOWRESULTS(core::kShowPage);
 }
@@ -172,7 +169,7 @@ double wald_zero_restrictions(std::span<const double> b, std::vector<double> v) 
 }
 
 void VARADDDELTEST(int method_code, bool addition, const ZeroRestrictionTest& test, int channel) {
-  std::string line(kWidth, ' ');
+  std::string line(core::kTableWidth, ' ');
   core::APPENDTEXT(line, 0, " Joint test of zero restrictions on the coefficients of");
   core::APPENDTEXT(line, 1, addition ? "additional" : "deleted");
   core::APPENDTEXT(line, 1, "variables:");
@@ -185,7 +182,7 @@ void VARADDDELTEST(int method_code, bool addition, const ZeroRestrictionTest& te
   } else if (row.iv_tests) {
     core::WRITELINE(chi_squared_line(" Wald Statistic", 17, test.wald, test.r), channel);
   }
-  core::WRITESTARS(kWidth, channel);
+  core::WRITESTARS(core::kTableWidth, channel);
 }
 
 bool estimate_restricted(std::span<const int> positions, ZeroRestrictionTest& test) {

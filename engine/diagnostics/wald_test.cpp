@@ -24,7 +24,6 @@ namespace qorv::diagnostics {
 
 namespace {
 
-constexpr int kLineWidth = 79;
 constexpr int kEditorHelpKind = 14;  ///< the editor without a help page of its own
 constexpr int kMatrixColumns = 6;    ///< columns of a block of the printed function matrix
 constexpr int kStatisticGap = 20;    ///< columns between " Wald Statistic" and "CHSQ("
@@ -40,11 +39,9 @@ void write_assignment(const WaldRequest& request, int channel) {
   }
 }
 
-std::string blank_line() { return std::string(kLineWidth, ' '); }
-
 std::string centred(std::string_view text) {
   std::string line(text);
-  core::JUSTIFYTEXT(line, kLineWidth, 'C');
+  core::JUSTIFYTEXT(line, core::kTableWidth, 'C');
   return line;
 }
 
@@ -92,7 +89,7 @@ void write_page_head(const WaldRequest& request, std::string_view text) {
                   page);
   if (request.header) request.header(page);
   write_assignment(request, page);
-  std::string line = blank_line();
+  std::string line = core::blank_line();
   core::APPENDTEXT(line, 0,
                    !restrictions(request) ? " List of specified functional relationship(s):"
                    : request.system       ? "List of restrictions imposed on the coefficients of the SURE model:"
@@ -103,20 +100,20 @@ void write_page_head(const WaldRequest& request, std::string_view text) {
 
 void write_wald_statistic(double w, int r) {
   const int page = core::channel::kResultsPage;
-  std::string line = blank_line();
+  std::string line = core::blank_line();
   core::APPENDTEXT(line, 0, " Wald Statistic");
   core::APPENDCHISQ(line, kStatisticGap, r);
   core::APPENDREAL(line, 0, '=', w);
   core::APPENDPROB(line, core::ProbKind::kChiSquared, w, r);
   core::WRITELINE(line, page);
   if (w == limits::kMissing) core::WRITELINE(" There is a possibility that restrictions are linearly dependent", page);
-  core::WRITESTARS(kLineWidth, page);
+  core::WRITESTARS(core::kTableWidth, page);
 }
 
 void write_function_table(const WaldRequest& request, const std::vector<Relation>& relations,
                           const std::vector<double>& f, const std::vector<double>& covariance) {
   const int page = core::channel::kResultsPage;
-  std::string line = blank_line();
+  std::string line = core::blank_line();
   core::APPENDTEXT(line, 0, " Function");
   core::APPENDTEXT(line, 15, "Estimate");
   core::APPENDTEXT(line, 10, "Standard Error");
@@ -128,7 +125,7 @@ void write_function_table(const WaldRequest& request, const std::vector<Relation
     const double se = std::isfinite(v) && v >= 0.0 ? std::sqrt(v) : limits::kMissing;
     core::WRITELINE(single::coefficient_row(relations[i].name, f[i], se, request.df), page);
   }
-  core::WRITESTARS(kLineWidth, page);
+  core::WRITESTARS(core::kTableWidth, page);
 }
 
 }  // namespace

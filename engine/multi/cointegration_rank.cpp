@@ -17,17 +17,15 @@ namespace qorv::multi {
 
 namespace {
 
-std::string blank_line() { return std::string(core::kTableWidth, ' '); }
-
 /// One table: the model title, its own title, the header, the column line, the rows of
 /// the null ranks and the closing advice.
 void write_rank_table(const CvarSession& session, RankStatistic statistic, std::span<const double> values, int channel) {
   const CriticalValues cv = read_critical_values(session.e, session.model_case, statistic, session.m);
   const bool trace = statistic == RankStatistic::kTrace;
   core::WRITEPAGEBREAK(channel);
-  std::string line = blank_line();
+  std::string line = core::blank_line();
   core::SYSTEMMODELTITLE(line, session.model_case, channel);
-  line = blank_line();
+  line = core::blank_line();
   core::APPENDTEXT(line, 3,
                    trace ? "Cointegration LR Test Based on Trace of the Stochastic Matrix"
                          : "Cointegration LR Test Based on Maximal Eigenvalue of the Stochastic Matrix");
@@ -36,7 +34,7 @@ void write_rank_table(const CvarSession& session, RankStatistic statistic, std::
   core::WRITELINE(" Null    Alternative    Statistic     95% Critical Value     90%Critical Value", channel);
   for (int r = 0; r < session.m; ++r) {
     const std::size_t k = static_cast<std::size_t>(session.m - r - 1);  // m - r common trends
-    line = blank_line();
+    line = core::blank_line();
     core::APPENDTEXT(line, 0, r == 0 ? " r =" : " r<=");
     core::APPENDINTFIELD(line, 0, r, 2);
     core::APPENDTEXT(line, 6, trace ? "r>=" : "r =");

@@ -54,8 +54,6 @@ int lagged_difference_position(const EcmShape& shape, int j, int l) {
 
 int ecm_position(const EcmShape& shape, int i) { return shape.deterministic() + (shape.p - 1) * (shape.m + shape.e) + i - 1; }
 
-int stationary_position(const EcmShape& shape, int s) { return ecm_position(shape, shape.r + 1) + s - 1; }
-
 double ecm_term(const EcmShape& shape, std::span<const double> beta, std::span<const double> levels, int rows, int i,
                 int t) {
   const int k = shape.k();

@@ -27,7 +27,6 @@ struct EcmShape {
 /// error-correction terms, the d I(0) variables.
 int lagged_difference_position(const EcmShape& shape, int j, int l);
 int ecm_position(const EcmShape& shape, int i);
-int stationary_position(const EcmShape& shape, int s);
 
 /// The values of error-correction term i (from 1) over observations t = 1..count of the
 /// levels block `levels` (m + e columns of `rows` values, observation t at row p + t − 1):

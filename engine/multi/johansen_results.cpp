@@ -32,9 +32,6 @@ constexpr int kValueColumn = 17;
 constexpr int kGeneralKind = 4;     ///< general restrictions: standard errors in brackets
 constexpr int kAllFixedKind = 6;    ///< every vector fixed: no brackets
 constexpr int kStatisticGap = 10;  ///< columns between the test's name and "CHSQ("
-constexpr std::size_t kNameWidth = 14;  ///< a name or a column label  ///< the first value stands this many columns after a name's start
-
-std::string blank_line() { return std::string(core::kTableWidth, ' '); }
 
 /// The column (from 0) of variable `v` (from 1) of the data matrix.
 std::span<const double> column_of(std::span<const double> data, int nobs, int v) {
@@ -48,14 +45,14 @@ std::span<const double> column_of(std::span<const double> data, int nobs, int v)
 /// start, the next ones 5 columns apart; under it, when `brackets` is given, each
 /// bracketed value in the same columns.
 void write_value_rows(const std::string& name, std::span<const double> values, std::span<const double> brackets) {
-  std::string line = blank_line();
+  std::string line = core::blank_line();
   core::APPENDTEXT(line, 1, name);
   const int length = static_cast<int>(fixed_text::trimmed_length(name));
   for (std::size_t i = 0; i < values.size(); ++i)
     core::APPENDREAL(line, i == 0 ? kValueColumn - length : 5, ' ', values[i]);
   core::WRITELINE(line, kPage);
   if (brackets.empty()) return;
-  line = blank_line();
+  line = core::blank_line();
   for (std::size_t i = 0; i < brackets.size(); ++i) {
     // On an all-blank line the first "(" goes to column 19, after a value's ")" 4 on.
     core::APPENDREAL(line, i == 0 ? 18 : 4, '(', brackets[i]);
@@ -78,7 +75,7 @@ std::string centred(std::string_view text) {
 void write_headings(const CvarSession& session, int table_code, int kind) {
   core::WRITEPAGEBREAK(kPage);
   if (table_code == kLongRunTable) {
-    std::string line = blank_line();
+    std::string line = core::blank_line();
     core::APPENDTEXT(line, 14, "Estimated Long Run Matrix in Johansen Estimation");
     core::WRITELINE(line, kPage);
   } else if (kind == kGeneralKind) {
@@ -96,7 +93,7 @@ void write_headings(const CvarSession& session, int table_code, int kind) {
     core::WRITELINE(core::joined_words({"Converged after", std::to_string(iterations), "iterations"}), kPage);
   if (restricted_kind(kind) && iterations < 0)
     core::WRITELINE(core::joined_words({"**Not converged after", std::to_string(-iterations), "iterations**"}), kPage);
-  std::string title = blank_line();
+  std::string title = core::blank_line();
   core::SYSTEMMODELTITLE(title, session.model_case, kPage);
   core::COINTHEADER(session.header_args(), kPage, false);
   if (!restricted_kind(kind)) return;
@@ -107,7 +104,7 @@ void write_headings(const CvarSession& session, int table_code, int kind) {
 /// The likelihood-ratio test of the restrictions, after the table of restricted vectors.
 void write_restriction_test(const CvarSession& session, int kind) {
   const CvEstimate& est = session.restricted;
-  std::string line = blank_line();
+  std::string line = core::blank_line();
   core::APPENDTEXT(line, 0, " LR Test of Restrictions");
   core::APPENDCHISQ(line, kStatisticGap, est.df);
   core::APPENDTEXT(line, 0, "=");
@@ -138,11 +135,11 @@ void write_vectors(const CvarSession& session, int kind, double tol) {
       write_headings(session, kVectorTable, kind);
       std::vector<std::string> labels;
       for (int i = c0; i < c1; ++i) {
-        std::string label = fixed_text::pad("Vector", kNameWidth);
+        std::string label = fixed_text::pad("Vector", limits::kNameWidth);
         core::APPENDINTFIELD(label, 1, i + 1, 2);
         labels.push_back(label);
       }
-      core::WRITETABLEROW(" ", 18, labels, c1 - c0, kBlockColumns, static_cast<int>(kNameWidth), 1, kPage);
+      core::WRITETABLEROW(" ", 18, labels, c1 - c0, kBlockColumns, limits::kNameWidth, 1, kPage);
       for (int j = r0; j < std::min(k, r0 + kBlockRows); ++j) {
         std::vector<double> values, brackets;
         for (int i = c0; i < c1; ++i) {
@@ -180,7 +177,7 @@ void write_long_run(const CvarSession& session) {
     for (int r0 = 0; r0 < m; r0 += kBlockRows) {
       write_headings(session, kLongRunTable, kUnrestrictedDisplay);
       std::vector<std::string> labels(session.vector_names.begin() + c0, session.vector_names.begin() + c1);
-      core::WRITETABLEROW(" ", 18, labels, c1 - c0, kBlockColumns, static_cast<int>(kNameWidth), 1, kPage);
+      core::WRITETABLEROW(" ", 18, labels, c1 - c0, kBlockColumns, limits::kNameWidth, 1, kPage);
       for (int j = r0; j < std::min(m, r0 + kBlockRows); ++j) {
         std::vector<double> values;
         for (int l = c0; l < c1; ++l) values.push_back(pi(j, l));

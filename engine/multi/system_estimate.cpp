@@ -13,13 +13,12 @@
 #include "engine/multi/sure_estimate.h"
 #include "engine/multi/var_estimate.h"
 #include "engine/single/estimation_state.h"
+#include "shared/exchange_slots.h"
 #include "shared/fixed_text.h"
 
 namespace qorv::multi {
 
 namespace {
-
-constexpr std::size_t kNameWidth = 14;
 
 /// Restores the method code of the estimation state when the call ends, however it ends.
 class MethodCodeGuard {
@@ -39,7 +38,7 @@ bool endogenous_names_valid(const std::vector<int>& list, int k) {
     const std::string name = core::variable_name(list[static_cast<std::size_t>(i)]);
     if (name.find('(') == std::string::npos) continue;
     std::string text(core::kMessageWidth, ' ');
-    text.replace(0, 10 + kNameWidth, " Variable " + fixed_text::pad(name, kNameWidth));
+    text.replace(0, 10 + limits::kNameWidth, " Variable " + fixed_text::pad(name, limits::kNameWidth));
     core::APPENDTEXT(text, 1, "is not valid for inclusion in the VAR!");
     core::SHOWMESSAGE(text);
     return false;

@@ -22,8 +22,6 @@ constexpr int kVarModelTitle = 0;
 /// The order-selection rows run past the usual 79 columns with their two test columns.
 constexpr std::size_t kWideLine = 90;
 
-std::string blank_line(std::size_t width = core::kTableWidth) { return std::string(width, ' '); }
-
 void centred_title(std::string_view text) {
   std::string line = fixed_text::pad(text, core::kTableWidth);
   core::JUSTIFYTEXT(line, core::kTableWidth, 'C');
@@ -74,7 +72,7 @@ void write_covariance_page(const NamedVar& var) {
 void write_order_page(const NamedVar& var, std::span<const OrderRow> rows) {
   open_page("Test Statistics and Choice Criteria for Selecting the Order of the VAR Model   ");
   write_var_header(var, false);
-  std::string line = blank_line(kWideLine);
+  std::string line = core::blank_line(static_cast<int>(kWideLine));
   core::APPENDTEXT(line, 1, "Order    LL        AIC      SBC");
   core::APPENDTEXT(line, 13, "LR test");
   core::APPENDTEXT(line, 9, "Adjusted LR test");
@@ -101,7 +99,7 @@ void write_deletion_page(const NamedVar& var, const DeletionTest& test, std::spa
   open_page("LR Test of Deletion of Deterministic/Exogenous Variables in the VAR            ");
   write_var_header(var, true);
   header(var, core::kRestrictedVarHeader, var.names, kept, test.restricted.loglik);
-  std::string line = blank_line();
+  std::string line = core::blank_line();
   core::APPENDTEXT(line, 1, "LR test of restrictions,");
   append_chi_squared(line, 1, test.df, test.lr);
   core::WRITELINE(line, kPage);
@@ -118,12 +116,12 @@ void write_noncausality_page(const NamedVar& var, const NonCausality& test, std:
   open_page("LR Test of Block Granger Non-Causality in the VAR");
   write_var_header(var, true);
   header(var, core::kNonCausalHeader, excluded, {}, test.restricted_loglik);
-  std::string line = blank_line();
+  std::string line = core::blank_line();
   core::APPENDTEXT(line, 1, "LR test of block non-causality,");
   append_chi_squared(line, 1, test.df, test.lr);
   core::WRITELINE(line, kPage);
   core::WRITESTARS(core::kMaxStars, kPage);
-  line = blank_line();
+  line = core::blank_line();
   core::APPENDTEXT(line, 1, "The above statistic is for testing the null hypothesis");
   core::APPENDTEXT(line, 1, "that the coefficients");
   core::WRITELINE(line, kPage);
@@ -131,7 +129,7 @@ void write_noncausality_page(const NamedVar& var, const NonCausality& test, std:
   core::WRITENAMELIST(excluded, static_cast<int>(excluded.size()), kPage);
   core::WRITELINE(" in the block of equations explaining the variable(s):", kPage);
   core::WRITENAMELIST(block, static_cast<int>(block.size()), kPage);
-  line = blank_line();
+  line = core::blank_line();
   core::APPENDTEXT(line, 1, "are zero. The maximum order of the lag(s) is");
   core::APPENDTEXT(line, 1, std::to_string(var.fit.layout.p));
   core::APPENDTEXT(line, 0, ".");

@@ -376,7 +376,6 @@ void ARDLECM(const ArdlEquation& eq, const std::vector<int>& orders) {
   for (int i = 0; i < m; ++i) {
     coefficient(i + 1) = form.coef[at(i)];
     const double var = form.variance[at(i * m + i)];
-    s.result[at(block::kStdErrors + i)] = std::sqrt(var);
     s.result[at(block::kTRatios + i)] = var > 0.0 ? form.coef[at(i)] / std::sqrt(var) : limits::kMissing;
     for (int j = 0; j <= i; ++j) s.variance[at(i * (i + 1) / 2 + j)] = form.variance[at(i * m + j)] / sigma2;
   }
@@ -467,8 +466,8 @@ void post_menu(const ArdlEquation& eq, const std::vector<int>& orders, int crite
   }
 }
 
-/// Steps 4 to 9: the maximum lag, the common sample, the checks and the search. False when
-/// the dialogue ends.
+/// The order search: the maximum lag, the common sample, the checks and the search. False
+/// when the dialogue ends.
 bool run_search(ArdlEquation& eq, ArdlSelection& selection, int chosen_start) {
   const auto& g = core::globals();
   while (true) {

@@ -18,13 +18,6 @@ namespace {
 
 using namespace qorv::core;
 
-/// The command range becomes the whole data set.
-void whole_command_range() {
-  DriverState& d = driver_state();
-  d.command_first = 1;
-  d.command_last = globals().nobs;
-}
-
 /// The sample slots name the whole data set.
 void whole_sample_slots() {
   set_slot(slots::kSampleEnd, globals().nobs);
@@ -88,7 +81,7 @@ std::string internal_error_text(std::exception_ptr failure) {
 /// completed step left them: every step writes a series whole or not at all.
 void end_failed_request(std::exception_ptr failure) noexcept {
   try {
-    SHOWRESULTS(kDiscardPage);
+    SHOWRESULTS(kClosePageUnseen);
   } catch (...) {
   }
   try {

@@ -35,12 +35,6 @@ constexpr int kNoVariablesLine = 1;
 constexpr int kRunCheckLine = 2;
 constexpr int kTooFewObservationsLine = 4;
 
-void whole_command_range() {
-  DriverState& d = driver_state();
-  d.command_first = 1;
-  d.command_last = globals().nobs;
-}
-
 /// The system estimators through their dispatcher; true when SURE asks to run again.
 bool run_system(int& choice) {
   DriverState& d = driver_state();
@@ -128,8 +122,8 @@ bool data_processing() {
   }
 }
 
-/// The limit check and the run check of step 6; false when the request goes back to the
-/// Backtracking Menu.
+/// The limit check and the run check before an estimate: false when the request goes back
+/// to the Backtracking Menu.
 bool sample_fits() {
   const Globals& g = globals();
   const DriverState& d = driver_state();
@@ -150,7 +144,7 @@ bool sample_fits() {
   return true;
 }
 
-/// Step 2: the sample. The host's sample text is read once without a question; later
+/// The estimation sample. The host's sample text is read once without a question; later
 /// passes, and a text that does not read, ask.
 bool ask_sample(bool& preset_read) {
   Globals& g = globals();
@@ -165,7 +159,7 @@ bool ask_sample(bool& preset_read) {
   return true;
 }
 
-/// Step 4: the availability marks of the equation's variables over the sample.
+/// The availability marks of the equation's variables over the sample.
 void mark_available() {
   Globals& g = globals();
   DriverState& d = driver_state();
@@ -179,7 +173,7 @@ void mark_available() {
                 g.sample_start, g.sample_end, d.marks, 1);
 }
 
-/// Step 8: the Backtracking Menu, until its choice is settled.
+/// The Backtracking Menu, until its choice is settled.
 void backtrack() {
   DriverState& d = driver_state();
   if (d.show_backtracking && !d.abort) {
@@ -197,7 +191,8 @@ void backtrack() {
   d.keep_sample = d.next_step == 2 || d.next_step == 4;
 }
 
-/// Steps 1 to 8 of one pass of the estimation loop.
+/// One pass of the estimation loop: the equation, the sample, the availability marks, the
+/// estimate and its options, then the Backtracking Menu.
 void estimation_pass(bool& preset_sample_read) {
   DriverState& d = driver_state();
   d.cancelled = false;

@@ -14,7 +14,8 @@ int run_request();
 void MAINMENUS();
 
 /// The specification step of the estimation loop: asks the equation and sets the
-/// regressor count; on a refusal or a cancel sets next step 8 and the cancelled word.
+/// regressor count; on a refusal or a cancel sets next step 8 (the loop ends, the request
+/// returns) and the cancelled word.
 void CHECKREGRESSORS();
 
 /// Asks how many observations after the sample to keep back for the predictive-failure

@@ -10,10 +10,6 @@
 
 namespace qorv::single {
 
-BinaryModel binary_model(int method_code) {
-  return method_code == method::kProbit ? BinaryModel::kProbit : BinaryModel::kLogit;
-}
-
 int binary_method_code(BinaryModel model) { return model == BinaryModel::kProbit ? method::kProbit : method::kLogit; }
 
 void binary_equation_data(int first, int last, BinaryData& out) {
@@ -55,7 +51,6 @@ void store_binary_estimate(BinaryModel model, const BinaryEstimate& e, bool conv
     const double v = e.variance[static_cast<std::size_t>(core::PACKEDINDEX(j, j) - 1)];
     const double se = v >= 0.0 && std::isfinite(v) ? std::sqrt(v) : limits::kMissing;
     s.result[static_cast<std::size_t>(block::kCoefficients + j - 1)] = b;
-    s.result[static_cast<std::size_t>(block::kStdErrors + j - 1)] = se;
     s.result[static_cast<std::size_t>(block::kTRatios + j - 1)] =
         se == limits::kMissing || se < limits::kTolerance ? limits::kMissing : b / se;
   }

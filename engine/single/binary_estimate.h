@@ -7,8 +7,7 @@
 
 namespace qorv::single {
 
-/// The model of a method code (92 logit, 93 probit) and back.
-BinaryModel binary_model(int method_code);
+/// The method code of a model (92 logit, 93 probit).
 int binary_method_code(BinaryModel model);
 
 /// The current equation (`eqvarlist`: dependent variable first) over observations

@@ -11,9 +11,11 @@
 //        0    3000  actual values of the dependent variable over the sample
 //     3000    3000  coefficient estimates: NREGS regression coefficients, then AR/MA,
 //                   GARCH or other parameters
-//     6000    1500  standard errors of the estimates, in the same order
+//     6000    1500  unused (kept so that the later blocks stand at their offsets: the
+//                   reports take standard errors from the variance matrix)
 //     7500    3000  transformed residuals (AR and MA error models)
-//    10500    1500  T-ratios of the estimates
+//    10500    1500  T-ratios of the estimates (ARDL, logit and probit, GARCH); the
+//                   reports compute their own from the coefficients and the variance
 //    12000    1500  forecasts
 //    13500    1500  standard errors of the forecasts
 //    15000    3000  fitted values
@@ -47,7 +49,7 @@ inline constexpr int kRespecify = -1;  ///< GARCH: the user asked to re-specify 
 namespace block {
 inline constexpr int kActual = 0;
 inline constexpr int kCoefficients = core::kResultOffsets[0];
-inline constexpr int kStdErrors = core::kResultOffsets[1];
+inline constexpr int kUnused = core::kResultOffsets[1];  ///< written and read by nothing
 inline constexpr int kTransformedResiduals = core::kResultOffsets[2];
 inline constexpr int kTRatios = core::kResultOffsets[3];
 inline constexpr int kForecasts = core::kResultOffsets[4];
@@ -200,7 +202,7 @@ double coefficient_variance(int i, int j);
 
 namespace qorv::single {
 
-/// Runner step 3: takes the current equation (`eqvarlist`, dependent variable first) over
+/// Loads the estimation sample: takes the current equation (`eqvarlist`, dependent variable first) over
 /// the engine's sample (globals().sample_start..sample_end): NUSED, NREGS, the actual values
 /// in the result array, DEPMEAN and the dependent variable's variance (divisor NUSED − 1).
 /// Returns false, with nothing changed but the counts, when the sample is empty, longer

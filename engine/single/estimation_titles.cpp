@@ -15,15 +15,11 @@ namespace qorv::single {
 
 namespace {
 
-constexpr int kLineWidth = 79;
-
-std::string blank_line() { return std::string(kLineWidth, ' '); }
-
 void write_centred(std::string_view text, int channel) {
   std::string line(text);
-  if (line.size() < kLineWidth) line.resize(kLineWidth, ' ');
-  core::JUSTIFYTEXT(line, kLineWidth, 'C');
-  core::WRITELINE(line.substr(0, kLineWidth), channel);
+  if (line.size() < core::kTableWidth) line.resize(core::kTableWidth, ' ');
+  core::JUSTIFYTEXT(line, core::kTableWidth, 'C');
+  core::WRITELINE(line.substr(0, core::kTableWidth), channel);
 }
 
 /// The titles of the test pages that name the estimate they test (codes 30-32 and 40-42).
@@ -149,7 +145,7 @@ void ESTIMATIONTITLE(int code, int mode, int channel) {
 
 std::string sample_line() {
   const auto& g = core::globals();
-  std::string line = blank_line();
+  std::string line = core::blank_line();
   const int lost = lost_observations();
   core::APPENDINTEGER(line, 1, estimation().nused - lost);
   core::APPENDTEXT(line, 0, " observations used for estimation from");
@@ -161,8 +157,8 @@ std::string sample_line() {
 
 void BASEDONHEADER(int code, int channel) {
   const auto& s = estimation();
-  core::WRITESTARS(kLineWidth, channel);
-  std::string line = blank_line();
+  core::WRITESTARS(core::kTableWidth, channel);
+  std::string line = core::blank_line();
   const MethodRow& row = method_row(code);
   const bool error_model = row.lags != ErrorLags::kNone && !s.arma_lags.empty();
   if (error_model) {
@@ -193,13 +189,13 @@ void BASEDONHEADER(int code, int channel) {
     core::WRITENAMELIST(regressors, static_cast<int>(regressors.size()), channel);
   }
   if (row.iv_fit) {
-    line = blank_line();
+    line = core::blank_line();
     core::APPENDTEXT(line, 0, " List of instruments:");
     core::WRITELINE(line, channel);
     core::WRITENAMELIST(s.instrnames, static_cast<int>(s.instrnames.size()), channel);
   }
   core::WRITELINE(sample_line(), channel);
-  core::WRITESTARS(kLineWidth, channel);
+  core::WRITESTARS(core::kTableWidth, channel);
 }
 
 }  // namespace qorv::single

@@ -283,7 +283,6 @@ void store_estimate(const GarchModel& model, const GarchData& data, std::vector<
     coefficient(i) = theta[static_cast<size_t>(i - 1)];
     const double var = variance[static_cast<size_t>(core::PACKEDINDEX(i, i) - 1)];
     const double se = var > 0.0 ? std::sqrt(var) : limits::kMissing;
-    s.result[static_cast<size_t>(block::kStdErrors + i - 1)] = se;
     s.result[static_cast<size_t>(block::kTRatios + i - 1)] = se == limits::kMissing ? limits::kMissing : theta[static_cast<size_t>(i - 1)] / se;
   }
   s.variance = std::move(variance);

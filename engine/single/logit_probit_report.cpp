@@ -14,12 +14,9 @@ namespace qorv::single {
 
 namespace {
 
-constexpr int kLineWidth = 79;
 constexpr int kValueColumn = 51;     ///< start of the value piece of a one-column line
 constexpr int kEstimationColumn = 41;
 constexpr int kForecastColumn = 61;
-
-std::string blank_line() { return std::string(kLineWidth, ' '); }
 
 /// Writes `text` into `line` from `column` (from 1), cut at the end of the line.
 void put(std::string& line, int column, std::string_view text) {
@@ -37,7 +34,7 @@ std::string piece(double value) {
 
 /// `label` from column 2 (its leading blank in column 1) and `value` at `column`.
 std::string value_line(std::string_view label, double value, int column = kValueColumn) {
-  std::string line = blank_line();
+  std::string line = core::blank_line();
   put(line, 1, label);
   put(line, column, piece(value));
   return line;
@@ -56,14 +53,14 @@ std::string accuracy_line(const BinaryFitSummary& a, const BinaryFitSummary* b) 
 }
 
 void write_rows(const BinaryPeriod& period, bool forecast, int channel) {
-  std::string line = blank_line();
+  std::string line = core::blank_line();
   put(line, 1, " Observation");
   put(line, 21, "Actual");
   put(line, forecast ? 34 : 37, forecast ? "Predicted" : "Fitted");
   put(line, forecast ? 44 : 47, forecast ? "Predicted Probability" : "Fitted Probability");
   core::WRITELINE(line, channel);
   for (std::size_t i = 0; i < period.prob.size(); ++i) {
-    line = blank_line();
+    line = core::blank_line();
     put(line, 2, core::OBSLABEL(period.first + static_cast<int>(i)));
     const double p = period.prob[i];
     put(line, 17, piece(i < period.actual.size() ? period.actual[i] : limits::kMissing));
@@ -93,14 +90,14 @@ void write_binary_statistics(const BinaryStatistics& st, const std::string& depe
   core::WRITELINE(accuracy_line(st.fit, nullptr), channel);
   core::WRITELINE(value_line(" Pseudo-R-Squared", st.pseudo_r2), channel);
   if (st.all_same) {
-    std::string line = blank_line();
+    std::string line = core::blank_line();
     core::APPENDTEXT(line, 0, " Predicted values of");
     core::APPENDTEXT(line, 1, dependent);
     core::APPENDTEXT(line, 1, "are all");
     core::APPENDINTEGER(line, 1, static_cast<int>(st.all_value));
     core::WRITELINE(line, channel);
   }
-  core::WRITESTARS(kLineWidth, channel);
+  core::WRITESTARS(core::kTableWidth, channel);
 }
 
 void LOGITPROBITTABLE(const BinaryPeriod& estimation_period, const BinaryPeriod& forecast,
@@ -108,29 +105,29 @@ void LOGITPROBITTABLE(const BinaryPeriod& estimation_period, const BinaryPeriod&
   const bool ahead = !forecast.prob.empty();
   write_rows(estimation_period, false, channel);
   if (ahead) {
-    core::WRITESTARS(kLineWidth, channel);
+    core::WRITESTARS(core::kTableWidth, channel);
     write_rows(forecast, true, channel);
   }
-  core::WRITESTARS(kLineWidth, channel);
+  core::WRITESTARS(core::kTableWidth, channel);
   const BinaryFitSummary est = binary_fit_summary(estimation_period.actual, estimation_period.prob);
   if (!ahead) {
     core::WRITELINE(value_line(" Mean of " + dependent, est.mean_actual), channel);
     core::WRITELINE(value_line(" Mean of fitted " + dependent, est.mean_fitted), channel);
     core::WRITELINE(value_line(" Goodness of fit", est.goodness), channel);
     core::WRITELINE(accuracy_line(est, nullptr), channel);
-    core::WRITESTARS(kLineWidth, channel);
+    core::WRITESTARS(core::kTableWidth, channel);
     return;
   }
   const BinaryFitSummary fc = binary_fit_summary(forecast.actual, forecast.prob);
   std::string title = "Summary Statistics for Residuals and Prediction Errors";
-  title.resize(kLineWidth, ' ');
-  core::JUSTIFYTEXT(title, kLineWidth, 'C');
+  title.resize(core::kTableWidth, ' ');
+  core::JUSTIFYTEXT(title, core::kTableWidth, 'C');
   core::WRITELINE(title, channel);
-  std::string line = blank_line();
+  std::string line = core::blank_line();
   put(line, kEstimationColumn, "Estimation Period");
   put(line, kForecastColumn, "Forecast Period");
   core::WRITELINE(line, channel);
-  line = blank_line();
+  line = core::blank_line();
   put(line, kEstimationColumn, period_text(estimation_period));
   put(line, kForecastColumn, period_text(forecast));
   core::WRITELINE(line, channel);
@@ -141,13 +138,13 @@ void LOGITPROBITTABLE(const BinaryPeriod& estimation_period, const BinaryPeriod&
   };
   two(" Mean of " + dependent, est.mean_actual, fc.mean_actual);
   core::WRITELINE(value_line(" Mean of fitted " + dependent, est.mean_fitted, kEstimationColumn), channel);
-  line = blank_line();
+  line = core::blank_line();
   put(line, 1, " Mean of predicted " + dependent);
   put(line, kForecastColumn, piece(fc.mean_fitted));
   core::WRITELINE(line, channel);
   two(" Goodness of fit", est.goodness, fc.goodness);
   core::WRITELINE(accuracy_line(est, &fc), channel);
-  core::WRITESTARS(kLineWidth, channel);
+  core::WRITESTARS(core::kTableWidth, channel);
 }
 
 }  // namespace qorv::single

@@ -17,12 +17,9 @@ namespace qorv::single {
 
 namespace {
 
-constexpr int kLineWidth = 79;
 constexpr double kTol = limits::kTolerance;    // 1e-11
 constexpr double kTol2 = kTol * kTol;          // 1e-22
 constexpr double kMissing = limits::kMissing;
-
-std::string blank_line() { return std::string(kLineWidth, ' '); }
 
 bool missing(double x) { return x == kMissing || !std::isfinite(x); }
 
@@ -112,7 +109,7 @@ FitStatistics FITSTATS(int method_code, std::span<const double> e, int k, int l,
   if (!print) return fit;
 
   const bool by_n = g.df_divide_by_n != 0;
-  std::string line = blank_line();
+  std::string line = core::blank_line();
   core::APPENDTEXT(line, 0, " R-Squared");
   core::APPENDREAL(line, 17, ' ', fit.r2);
   core::APPENDTEXT(line, 3, "R-Bar-Squared");
@@ -120,7 +117,7 @@ FitStatistics FITSTATS(int method_code, std::span<const double> e, int k, int l,
   else core::APPENDREAL(line, 15, ' ', fit.rbar2);
   core::WRITELINE(line, channel);
   if (iv) {
-    line = blank_line();
+    line = core::blank_line();
     core::APPENDTEXT(line, 0, " GR-Squared");
     core::APPENDREAL(line, 16, ' ', fit.gr2);
     core::APPENDTEXT(line, 3, "GR-Bar-Squared");
@@ -128,7 +125,7 @@ FitStatistics FITSTATS(int method_code, std::span<const double> e, int k, int l,
     else core::APPENDREAL(line, 14, ' ', fit.grbar2);
     core::WRITELINE(line, channel);
   }
-  line = blank_line();
+  line = core::blank_line();
   core::APPENDTEXT(line, 0, " S.E. of Regression");
   core::APPENDREAL(line, 8, ' ', fit.sigma);
   core::APPENDTEXT(line, 3, "F-stat.");
@@ -154,14 +151,14 @@ void REGSTATS(const FitStatistics& fit, int channel) {
   const auto& g = core::globals();
   const MethodRow& row = method_row(s.method);
   const bool iv = row.iv_fit;
-  std::string line = blank_line();
+  std::string line = core::blank_line();
   core::APPENDTEXT(line, 0, " Mean of Dependent Variable");
   core::APPENDREAL(line, 0, ' ', s.depmean);
   core::APPENDTEXT(line, 3, "S.D. of Dependent Variable");
   core::APPENDREAL(line, 2, ' ', missing(s.depvar) || s.depvar < 0 ? kMissing : std::sqrt(s.depvar));
   core::WRITELINE(line, channel);
 
-  line = blank_line();
+  line = core::blank_line();
   core::APPENDTEXT(line, 0, " Residual Sum of Squares");
   core::APPENDREAL(line, 3, ' ', fit.rss);
   const double loglik = s.loglik;
@@ -184,7 +181,7 @@ void REGSTATS(const FitStatistics& fit, int channel) {
   if (row.information_criteria) {
     const int p = parameter_count() - g.df_adjustment;
     const bool have = !missing(loglik) && s.nused > 0;
-    line = blank_line();
+    line = core::blank_line();
     core::APPENDTEXT(line, 0, " Akaike Info. Criterion");
     core::APPENDREAL(line, 4, ' ', have ? loglik - p : kMissing);
     core::APPENDTEXT(line, 3, "Schwarz Bayesian Criterion");
@@ -193,7 +190,7 @@ void REGSTATS(const FitStatistics& fit, int channel) {
     core::WRITELINE(line, channel);
   }
 
-  line = blank_line();
+  line = core::blank_line();
   core::APPENDTEXT(line, 0, " DW-statistic");
   core::APPENDREAL(line, 14, ' ', fit.dw);
   const int lagged = row.durbin_h ? lagged_dependent_index() : 0;
@@ -220,17 +217,17 @@ void REGSTATS(const FitStatistics& fit, int channel) {
     // The criteria of the whole system, on its free parameters.
     const int p = s.system_share.system_parameters;
     const bool have = !missing(s.system_loglik) && s.nused > 0;
-    line = blank_line();
+    line = core::blank_line();
     core::APPENDTEXT(line, 0, " System AIC");
     core::APPENDREAL(line, 16, ' ', have ? s.system_loglik - p : kMissing);
     core::APPENDTEXT(line, 3, "System SBC");
     core::APPENDREAL(line, 18, ' ', have ? s.system_loglik - 0.5 * p * std::log(static_cast<double>(s.nused)) : kMissing);
     core::WRITELINE(line, channel);
   }
-  core::WRITESTARS(kLineWidth, channel);
+  core::WRITESTARS(core::kTableWidth, channel);
   if (s.method == method::kArdlEcm) {
     // The error-correction form's fit measures are those of the differenced variable.
-    line = blank_line();
+    line = core::blank_line();
     core::APPENDTEXT(line, 0, " R-Squared and R-Bar-Squared measures refer to the dependent variable");
     core::APPENDTEXT(line, 1, s.eqvarnames.empty() ? std::string() : s.eqvarnames.front());
     core::WRITELINE(line, channel);
@@ -244,7 +241,7 @@ void REGSTATS(const FitStatistics& fit, int channel) {
 }
 
 std::string FITSUMMARYLINE(std::string_view label, double dw, double rbar2, double loglik, int channel) {
-  std::string line = blank_line();
+  std::string line = core::blank_line();
   core::APPENDTEXT(line, 0, label);
   core::APPENDREAL(line, 0, ' ', checked(dw));
   core::APPENDTEXT(line, 0, ";R-Bar-Squared");
@@ -256,7 +253,7 @@ std::string FITSUMMARYLINE(std::string_view label, double dw, double rbar2, doub
 }
 
 std::string coefficient_row(const std::string& name, double estimate, double std_error, int df) {
-  std::string line = blank_line();
+  std::string line = core::blank_line();
   std::string shown = name.substr(0, 14);
   while (!shown.empty() && shown.back() == ' ') shown.pop_back();
   core::APPENDTEXT(line, 1, shown);
@@ -284,19 +281,19 @@ void ADJUSTEDVARIANCENOTE(int channel) {
   if (s.method == method::kPhillipsHansen && s.trend_case == 1) text += ", Non-trended Case";
   if (s.method == method::kPhillipsHansen && s.trend_case == 2) text += ", Trended Case";
   // The fully modified case words make the line longer than the page: it is kept whole.
-  if (text.size() < static_cast<std::size_t>(kLineWidth)) {
-    text.resize(kLineWidth, ' ');
-    core::JUSTIFYTEXT(text, kLineWidth, 'C');
+  if (text.size() < static_cast<std::size_t>(core::kTableWidth)) {
+    text.resize(core::kTableWidth, ' ');
+    core::JUSTIFYTEXT(text, core::kTableWidth, 'C');
   }
   core::WRITELINE(text, channel);
 }
 
 void REGRESSIONTABLE(int method_code, int channel, std::span<const double> adjusted) {
   const auto& s = estimation();
-  if (method_code != 50) ESTIMATIONTITLE(s.method, 0, channel);
+  if (method_code != kTableWithoutTitle) ESTIMATIONTITLE(s.method, 0, channel);
   ADJUSTEDVARIANCENOTE(channel);
-  core::WRITESTARS(kLineWidth, channel);
-  std::string line = blank_line();
+  core::WRITESTARS(core::kTableWidth, channel);
+  std::string line = core::blank_line();
   const bool non_linear = method_row(s.method).family == Family::kNonLinear;
   if (non_linear) {
     // The formula names the dependent variable and the parameters.
@@ -307,7 +304,7 @@ void REGRESSIONTABLE(int method_code, int channel, std::span<const double> adjus
     core::APPENDTEXT(line, 0, " Dependent variable is");
     core::APPENDTEXT(line, 1, s.eqvarnames.empty() ? std::string() : s.eqvarnames.front());
     core::WRITELINE(line, channel);
-    line = blank_line();
+    line = core::blank_line();
     core::APPENDTEXT(line, 0, s.method == method::kOls ? " List of variables in OLS regression:"
                                                        : " List of the variables in the regression:");
     core::WRITELINE(line, channel);
@@ -317,14 +314,14 @@ void REGRESSIONTABLE(int method_code, int channel, std::span<const double> adjus
     core::WRITENAMELIST(regressors, static_cast<int>(regressors.size()), channel);
   }
   if (method_row(s.method).iv_fit) {
-    line = blank_line();
+    line = core::blank_line();
     core::APPENDTEXT(line, 0, " List of instruments:");
     core::WRITELINE(line, channel);
     core::WRITENAMELIST(s.instrnames, static_cast<int>(s.instrnames.size()), channel);
   }
   core::WRITELINE(sample_line(), channel);
-  core::WRITESTARS(kLineWidth, channel);
-  line = blank_line();
+  core::WRITESTARS(core::kTableWidth, channel);
+  line = core::blank_line();
   // Both headings keep the columns 25, 43 and 66.
   core::APPENDTEXT(line, 0, non_linear ? " Parameter" : " Regressor");
   core::APPENDTEXT(line, 14, non_linear ? "Estimate" : "Coefficient");
@@ -346,7 +343,7 @@ void REGRESSIONTABLE(int method_code, int channel, std::span<const double> adjus
     core::WRITELINE(coefficient_row(name, s.result[static_cast<size_t>(block::kCoefficients + j - 1)], se, df),
                     channel);
   }
-  core::WRITESTARS(kLineWidth, channel);
+  core::WRITESTARS(core::kTableWidth, channel);
 }
 
 FitStatistics write_estimate_report(int channel) {

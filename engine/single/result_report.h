@@ -58,10 +58,14 @@ void ADJUSTEDVARIANCENOTE(int channel);
 /// The coefficient table of the current estimate (`REGRESSIONTABLE`, mode 0): the title,
 /// the equation and sample lines, and one row per regressor with the estimate, its
 /// standard error (the missing code prints "*NONE*"), the T-ratio and its two-sided
-/// probability on NUSED − NREGS degrees of freedom. Method code 50 leaves out the title.
-/// An adjusted variance kind adds its note (ADJUSTEDVARIANCENOTE); `adjusted` (packed, absolute), when given, supplies the
+/// probability on NUSED − NREGS degrees of freedom. `kTableWithoutTitle` in place of the
+/// method code leaves out the title. An adjusted variance kind adds its note (ADJUSTEDVARIANCENOTE); `adjusted` (packed, absolute), when given, supplies the
 /// standard errors in place of the estimate's own matrix.
 void REGRESSIONTABLE(int method_code, int channel, std::span<const double> adjusted = {});
+
+/// The code `REGRESSIONTABLE` takes in place of a method code to write the table without
+/// its title (the test pages that show it under a title of their own).
+inline constexpr int kTableWithoutTitle = 50;
 
 /// The three pieces written after an estimate: the table, the fit block and the
 /// statistics block. Returns the fit measures.

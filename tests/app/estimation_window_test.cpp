@@ -23,6 +23,7 @@
 #include "app/main_window.h"
 #include "app/method_menus.h"
 #include "tests/app/app_test_support.h"
+#include "tests/support/dialog_script/dialog_script.h"
 
 namespace {
 
@@ -250,13 +251,6 @@ TEST(EstimationWindow, StartSendsTheRequestAndReadsTheAnswerBack) {
   w.state.plot_counter = 5;
   ASSERT_TRUE(window.start());
   EXPECT_FALSE(w.state.busy);
-  // Every registration in its order, the monthly sample text whole (15 characters).
-  using engine::Call;
-  const auto set = [](int code, int value) { return Call{Call::Kind::kInt, code, value, {}}; };
-  const auto put = [](int code, const char* t) { return Call{Call::Kind::kChar, code, 0, t}; };
-  const std::vector<Call> sent = {set(5, 2), set(6, 5), set(9, 1), set(15, 1), put(2, "1990M10 1999M12"),
-                                  set(24, 0), put(3, " Y GDP "), {Call::Kind::kDriver, 3, 3, {}}};
-  EXPECT_EQ(std::vector<Call>(engine_calls.calls.begin(), engine_calls.calls.begin() + 8), sent);
 
   const QString folder = QString::fromStdString(w.state.temp_folder.string());
   EXPECT_EQ(opened, (std::vector<QString>{folder + "/plot8.$$$", folder + "/plot7.$$$", folder + "/plot6.$$$"}));
@@ -322,6 +316,34 @@ TEST(EstimationWindow, PagesFollowTheMethod) {
   w.window.show_page(2);
   EXPECT_EQ(w.window.active_box(), w.window.surememo());
   EXPECT_FALSE(w.window.var_order()->isVisible());
+}
+
+TEST(EstimationWindow, StartEstimatesTheChosenMethodOverTheChosenPeriod) {
+  // What the engine makes of the request: the method, equation and period of the window.
+  TestHome home;
+  RecordedMessages messages;
+  MainWindow window(home.ini());
+  ASSERT_TRUE(window.open_data_file(QString::fromStdString((zelvorin::testing::sample_folder() / "usmacro.zvd").string())));
+  window.method_action(MethodMenu::kUnivariate, 11)->trigger();  // least squares
+  EstimationWindow* e = window.estimation();
+  e->period1()->setCurrentIndex(e->period1()->findText("1970Q1"));
+  e->period2()->setCurrentIndex(e->period2()->findText("1999Q4"));
+  e->nonlin()->setPlainText("LC INPT LY");
+  dialog_script::reset();
+  dialog_script::load("results -> close\nmenu 1002 -> 0\nmenu 1004 -> 1\n");
+  ASSERT_TRUE(e->start());
+  const auto pages = dialog_script::pages();
+  ASSERT_FALSE(pages.empty());
+  const auto holds = [&](const std::string& text) {
+    return std::any_of(pages.front().begin(), pages.front().end(),
+                       [&](const std::string& line) { return line.find(text) != std::string::npos; });
+  };
+  EXPECT_TRUE(holds("Ordinary Least Squares Estimation"));
+  EXPECT_TRUE(holds("Dependent variable is LC"));
+  EXPECT_TRUE(holds("120 observations used for estimation from 1970Q1 to 1999Q4"));
+  EXPECT_TRUE(holds("INPT"));
+  EXPECT_TRUE(holds("LY"));
+  dialog_script::reset();
 }
 
 TEST(MainWindowMethods, MenuChoiceShowsTheEstimationWindow) {

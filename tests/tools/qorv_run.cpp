@@ -23,6 +23,7 @@
 #include <vector>
 
 #include "engine/data/data_saving.h"
+#include "shared/data_file_kinds.h"
 #include "shared/exchange_slots.h"
 #include "shared/file_reading.h"
 #include "shared/fixed_text.h"
@@ -83,17 +84,8 @@ bool register_zvd(const fs::path& path) {
     REGISTERVARS(name.data(), desc.data(), &index, &nl, &dl);
   }
   set_char(charset::kDataFile, path.string());
-  set_slot(slots::kDataInputKind, 3);
+  set_slot(slots::kDataInputKind, data_files::kInputZvd);
   return true;
-}
-
-/// The data-input kind the engine reads a file of this extension with; 0 for none.
-int engine_kind(std::string extension) {
-  for (char& c : extension) c = names::to_upper(c);
-  if (extension == ".CSV" || extension == ".TXT" || extension == ".PRN") return 6;
-  if (extension == ".DAT" || extension == ".ASC") return 2;
-  if (extension == ".TSD") return 7;
-  return 0;
 }
 
 bool parse_int(std::string_view text, int& value) {
@@ -189,11 +181,12 @@ int run(const std::vector<std::string>& args, const fs::path& temp) {
       const std::string& v = args[++i];
       if (a == "--data") {
         const fs::path path = v;
-        if (path.extension() == ".zvd" || path.extension() == ".ZVD") {
+        const data_files::FileKind* kind = data_files::kind_of_extension(path.extension().string());
+        if (kind != nullptr && kind->input == data_files::kInputZvd) {
           if (!register_zvd(path)) return usage("cannot read " + v);
-        } else if (const int kind = engine_kind(path.extension().string())) {
+        } else if (kind != nullptr) {
           set_char(charset::kDataFile, path.string());
-          set_slot(slots::kDataInputKind, kind);
+          set_slot(slots::kDataInputKind, kind->input);
         } else {
           return usage("unknown data file kind: " + v);
         }

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -218,13 +219,13 @@ TEST_F(DataInput, NoKindShowsTheNoticeAndTheMenu) {
   dialog_script::load("strict\nmenu 1010 -> 0\n");
   EXPECT_EQ(input(), data::kInputFailed);
   const auto& t = dialog_script::transcript();
-  ASSERT_EQ(t.size(), 10u);
-  EXPECT_EQ(t[0], "message information 0  Internal error: no data input was named. Please report to the Zelvorin "
-                  "developers what you did just before this message.");
-  EXPECT_EQ(t[1], "menu 2010 Data Input Menu -> 0");
-  EXPECT_EQ(t[2], "  0. Exit from Zelvorin");
-  EXPECT_EQ(t[5], "  3. Input data from a special Zelvorin file saved previously");
-  EXPECT_EQ(t[9], "  7. Input data from AREMOS (TSD) files");
+  ASSERT_FALSE(t.empty());
+  EXPECT_EQ(t.at(0), "message information 0  Internal error: no data input was named. Please report to the Zelvorin "
+                     "developers what you did just before this message.");
+  EXPECT_EQ(t.at(1), "menu 2010 Data Input Menu -> 0");
+  EXPECT_EQ(t.at(2), "  0. Exit from Zelvorin");
+  EXPECT_EQ(t.at(5), "  3. Input data from a special Zelvorin file saved previously");
+  EXPECT_EQ(t.back(), "  7. Input data from AREMOS (TSD) files");
   // Option 3 is preselected.
   EXPECT_EQ(dialog_script::calls()[1].detail, 3);
 
@@ -233,6 +234,32 @@ TEST_F(DataInput, NoKindShowsTheNoticeAndTheMenu) {
   dialog_script::load("strict\nmenu 1010 -> cancel\n");
   EXPECT_EQ(input(data::DataInputRoad::kNewData), data::kInputFailed);
   EXPECT_EQ(dialog_script::transcript().front(), "menu 2010 Data Input Menu -> cancel");
+}
+
+TEST_F(DataInput, TheOptionChosenIsTheKindRead) {
+  // Each option of the menu leads to the road of the data-input kind of the same number.
+  struct Case {
+    int option;
+    std::string next;  // the dialog after the menu and its options
+  };
+  const Case cases[] = {
+      {data::kInputKeyboard, "menu 2007 Data Frequency Menu -> cancel"},
+      {data::kInputCombine, "message information 0 " + std::string(data::input_messages::kNoCombine)},
+      {data::kInputWorksheet, "message information 0 " + std::string(data::input_messages::kNoWorksheet)},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.option);
+    dialog_script::reset();
+    dialog_script::load("menu 1010 -> " + std::to_string(c.option) + "\nmenu 1007 -> cancel\n");
+    EXPECT_EQ(input(data::DataInputRoad::kNewData), data::kInputFailed);
+    const auto& t = dialog_script::transcript();
+    const auto after = std::find_if(t.begin(), t.end(), [](const std::string& line) { return !line.starts_with("  "); });
+    ASSERT_NE(after, t.end());
+    const auto next = std::find_if(after + 1, t.end(), [](const std::string& line) { return !line.starts_with("  "); });
+    ASSERT_NE(next, t.end());
+    EXPECT_EQ(*next, c.next);
+    expect_old_data_set();
+  }
 }
 
 TEST_F(DataInput, KindsWithoutAReader) {

@@ -147,7 +147,7 @@ TEST_F(ParameterTables, ChowTestsAsTheForecastBlock) {
   // T1 = 20, T2 = 5, k = 2: F = 18·(12 − 9)/(9·5) = 1.2, CHSQ = 6;
   // stability F = 21·(12 − 9 − 1)/(10·2) = 2.1, CHSQ = 4.2.
   const auto lines =
-      trimmed([] { CHOWTESTS(5, 20, 2, ChowSums{9.0, 1.0, 12.0}, 1e-11, kForecastBlock, core::channel::kResultsPage); });
+      trimmed([] { CHOWTESTS(5, 20, 2, ChowSums{9.0, 1.0, 12.0}, 1e-11, core::channel::kResultsPage); });
   ASSERT_EQ(lines.size(), 4u);
   // Probabilities: chi-squared(5) above 6 = .306, F(5, 18) above 1.2 = .349, chi-squared(2)
   // above 4.2 = exp(−2.1) = .122, F(2, 21) above 2.1 = (1 + 2·2.1/21)^(−21/2) = .147.
@@ -157,7 +157,7 @@ TEST_F(ParameterTables, ChowTestsAsTheForecastBlock) {
   EXPECT_EQ(lines[3], std::string(27, ' ') + "F(   2,  21)=   2.1000[.147]");
   // A zero first-part sum of squares gives no statistics.
   const auto none =
-      trimmed([] { CHOWTESTS(2, 20, 2, ChowSums{0.0, 1.0, 12.0}, 1e-11, kForecastBlock, core::channel::kResultsPage); });
+      trimmed([] { CHOWTESTS(2, 20, 2, ChowSums{0.0, 1.0, 12.0}, 1e-11, core::channel::kResultsPage); });
   ASSERT_EQ(none.size(), 2u);
   EXPECT_EQ(none[0], " Predictive failure test     CHSQ(   2)=   *NONE*");
   EXPECT_EQ(none[1], std::string(27, ' ') + "F(   2,  18)=   *NONE*");

@@ -8,6 +8,7 @@
 
 #include "engine/core/engine_state.h"
 #include "engine/core/workspace.h"
+#include "shared/data_file_kinds.h"
 #include "shared/exchange_slots.h"
 #include "shared/qorv_api.h"
 #include "tests/support/dialog_script/dialog_script.h"
@@ -54,7 +55,7 @@ void install_numbered_message_file(const std::filesystem::path& folder, int line
 }
 
 bool open_data_file(const std::filesystem::path& path) {
-  int32_t kind = 6;
+  int32_t kind = data_files::kInputText;
   int16_t slot = slots::kDataInputKind;
   REGISTERINT(&kind, &slot);
   const std::string name = path.string();
