@@ -35,7 +35,11 @@ int retrieve_int(int slot) {
 }
 
 void register_char(int code, std::string_view text) {
-  const std::string buffer(text.substr(0, static_cast<std::size_t>(charset::width(code))));
+  // A file name goes whole (up to what a 16-bit length holds), so that the engine refuses
+  // one too long for its field instead of taking what fits; other texts are cut to fit.
+  const std::size_t most =
+      code == charset::kDataFile ? std::size_t{INT16_MAX} : static_cast<std::size_t>(charset::width(code));
+  const std::string buffer(text.substr(0, most));
   const auto len = static_cast<int16_t>(buffer.size());
   const auto c = static_cast<int16_t>(code);
   REGISTERCHAR(buffer.data(), &len, &c);

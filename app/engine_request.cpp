@@ -25,13 +25,32 @@ void follow_engine(HostState& state, const DataShape& base) {
   }
 }
 
+/// The program's busy state (wait cursor, windows refusing work) for the life of a
+/// request, ended on every way out of it.
+class BusyRequest {
+ public:
+  explicit BusyRequest(HostState& state) : state_(state) {
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    state_.busy = true;
+  }
+  ~BusyRequest() {
+    state_.busy = false;
+    QApplication::restoreOverrideCursor();
+  }
+  BusyRequest(const BusyRequest&) = delete;
+  BusyRequest& operator=(const BusyRequest&) = delete;
+
+ private:
+  HostState& state_;
+};
+
 int request_and_follow(HostState& state, int request, const DataShape& base) {
   const ModalHint hint;
-  QApplication::setOverrideCursor(Qt::WaitCursor);
-  state.busy = true;
-  const int result = engine::driver(request);
-  state.busy = false;
-  QApplication::restoreOverrideCursor();
+  int result = 0;
+  {
+    const BusyRequest busy(state);
+    result = engine::driver(request);
+  }
   if (request != 1 || result != -1) follow_engine(state, base);
   return result;
 }

@@ -1,5 +1,6 @@
 #include "app/file_dialogs.h"
 
+#include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
 
@@ -7,6 +8,7 @@
 #include "app/user_messages.h"
 #include "charts/file_type_name.h"
 #include "qtshared/dialog_folder.h"
+#include "shared/exchange_slots.h"
 
 namespace zelvorin {
 
@@ -17,9 +19,27 @@ using FileAsker = QString (*)(QWidget*, const QString&, const QString&, const QS
                               QFileDialog::Options);
 
 QString ask_file(FileAsker asker, QWidget* parent, const QString& caption, const QString& filter,
-                 QString* selected_filter) {
+                 QString* selected_filter, bool save) {
   const ModalHint hint;
-  const QString name = asker(parent, caption, qtshared::dialog_start_folder(), filter, selected_filter, {});
+  // A save asks about an existing file itself, once the name is the one to be written.
+  const QFileDialog::Options options = save ? QFileDialog::DontConfirmOverwrite : QFileDialog::Options{};
+  QString chosen_filter = selected_filter != nullptr ? *selected_filter : QString();
+  const QString chosen = asker(parent, caption, qtshared::dialog_start_folder(), filter, &chosen_filter, options);
+  if (selected_filter != nullptr) *selected_filter = chosen_filter;
+  QString name = qtshared::trimmed_file_name(chosen);
+  if (name.isEmpty()) return {};
+  // The file type chosen names a name typed without an extension.
+  if (save) name = charts::name_for_file_type(name, chosen_filter);
+  if (QFile::encodeName(name).size() > charset::kPathWidth) {
+    user_messages().show(MessageKind::kError,
+                         QStringLiteral("The name of this file is too long: at most %1 characters").arg(charset::kPathWidth));
+    return {};
+  }
+  if (save && QFileInfo::exists(name) &&
+      !user_messages().ask(MessageKind::kWarning,
+                           QFileInfo(name).fileName() + QStringLiteral(" already exists.\nDo you want to replace it?"),
+                           Question::kYesNo))
+    return {};
   qtshared::remember_dialog_file(name);
   return name;
 }
@@ -27,22 +47,11 @@ QString ask_file(FileAsker asker, QWidget* parent, const QString& caption, const
 }  // namespace
 
 QString ask_open_file(QWidget* parent, const QString& caption, const QString& filter, QString* selected_filter) {
-  return ask_file(&QFileDialog::getOpenFileName, parent, caption, filter, selected_filter);
+  return ask_file(&QFileDialog::getOpenFileName, parent, caption, filter, selected_filter, false);
 }
 
 QString ask_save_file(QWidget* parent, const QString& caption, const QString& filter, QString* selected_filter) {
-  QString chosen_filter = selected_filter != nullptr ? *selected_filter : QString();
-  const QString typed = ask_file(&QFileDialog::getSaveFileName, parent, caption, filter, &chosen_filter);
-  if (selected_filter != nullptr) *selected_filter = chosen_filter;
-  // The file type chosen names a name typed without an extension; the dialog asked about
-  // the name as typed, so a file the new name finds is asked about here.
-  const QString name = charts::name_for_file_type(typed, chosen_filter);
-  if (name != typed && QFileInfo::exists(name) &&
-      !user_messages().ask(MessageKind::kWarning,
-                           QFileInfo(name).fileName() + QStringLiteral(" already exists.\nDo you want to replace it?"),
-                           Question::kYesNo))
-    return {};
-  return name;
+  return ask_file(&QFileDialog::getSaveFileName, parent, caption, filter, selected_filter, true);
 }
 
 }  // namespace zelvorin

@@ -10,10 +10,12 @@ class QWidget;
 namespace zelvorin {
 
 /// Filters and the selected filter are Qt's ("Text files (*.txt);;All files (*)"); an
-/// empty name when the dialog was cancelled.
+/// empty name when the dialog was cancelled. Blanks at either end of the chosen file's
+/// name are dropped; a name longer than the engine's name field (1024 bytes) is refused
+/// with a message, and gives an empty name.
 QString ask_open_file(QWidget* parent, const QString& caption, const QString& filter,
                       QString* selected_filter = nullptr);
-/// Asks before replacing an existing file.
+/// Asks before replacing an existing file, about the name without its end blanks.
 QString ask_save_file(QWidget* parent, const QString& caption, const QString& filter,
                       QString* selected_filter = nullptr);
 

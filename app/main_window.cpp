@@ -329,7 +329,12 @@ void MainWindow::splash_closed(const QStringList& parameters) {
 void MainWindow::OpenCommandLineFile(const QStringList& parameters) {
   if (parameters.isEmpty()) return;
   const QString name = parameters.join(QLatin1Char(' '));
-  if (QFileInfo(name).isFile()) open_data_file(name);
+  if (QFileInfo(name).isFile()) {
+    open_data_file(name);
+  } else {
+    user_messages().show(MessageKind::kError, QStringLiteral("Unable to open file ") + name +
+                                                  QStringLiteral("\nIt does not exist or is not a file."));
+  }
 }
 
 void MainWindow::closeEvent(QCloseEvent* event) {

@@ -18,12 +18,20 @@ QMessageBox::Icon icon_of(MessageKind kind) {
   return QMessageBox::NoIcon;
 }
 
+/// The window a box is shown over: the active window, unless it is the splash window,
+/// which closes and deletes itself on a timer and would take a box shown over it along
+/// while the box is open. The box then has no parent and is modal to the whole program.
+QWidget* lasting_parent() {
+  QWidget* window = QApplication::activeWindow();
+  return window != nullptr && window->windowType() != Qt::SplashScreen ? window : nullptr;
+}
+
 class QtMessages final : public UserMessages {
  public:
   void show(MessageKind kind, const QString& text) override {
     const ModalHint hint;
     QMessageBox box(icon_of(kind), QApplication::applicationName(), text, QMessageBox::Ok,
-                    QApplication::activeWindow());
+                    lasting_parent());
     box.exec();
   }
   bool ask(MessageKind kind, const QString& text, Question buttons) override {
@@ -31,7 +39,7 @@ class QtMessages final : public UserMessages {
     const auto yes = buttons == Question::kOkCancel ? QMessageBox::Ok : QMessageBox::Yes;
     const auto no = buttons == Question::kOkCancel ? QMessageBox::Cancel : QMessageBox::No;
     QMessageBox box(icon_of(kind), QApplication::applicationName(), text, yes | no,
-                    QApplication::activeWindow());
+                    lasting_parent());
     box.setDefaultButton(no);
     return box.exec() == yes;
   }

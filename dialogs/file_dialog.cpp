@@ -43,15 +43,18 @@ FileDialog::FileDialog(QWidget* parent, const FileRequest& request)
 }
 
 void FileDialog::accept() {
-  if (acceptMode() == QFileDialog::AcceptSave && !selectedFiles().isEmpty()) {
-    // A name typed without an extension takes the chosen type's, or names the file of
-    // that type already there in another letter case; the replace question that follows
-    // is about that name.
-    const QString typed = selectedFiles().front();
-    QString name = charts::name_for_file_type(typed, selectedNameFilter());
-    if (QFileInfo(name).suffix().isEmpty() && !default_suffix_.isEmpty()) name += '.' + default_suffix_;
+  if (const QStringList typed = selectedFiles(); !typed.isEmpty()) {
+    // The name asked about (an existing file) and returned is the typed one without blanks
+    // at its ends, which the engine's name field cannot keep; in a save, a name typed
+    // without an extension takes the chosen type's, or names the file of that type already
+    // there in another letter case.
+    QString name = qtshared::trimmed_file_name(typed.front());
+    if (acceptMode() == QFileDialog::AcceptSave && !name.isEmpty()) {
+      name = charts::name_for_file_type(name, selectedNameFilter());
+      if (QFileInfo(name).suffix().isEmpty() && !default_suffix_.isEmpty()) name += '.' + default_suffix_;
+    }
     // The name box holds the focus, and selectFile leaves a focused box alone.
-    if (name != typed) {
+    if (!name.isEmpty() && name != typed.front()) {
       if (auto* box = findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))) box->setText(name);
       else selectFile(name);
     }

@@ -8,10 +8,13 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string_view>
 
 namespace atomic_file {
 
 namespace {
+
+constexpr std::string_view kTemporaryPattern = ".zv-save.XXXXXX";
 
 Outcome fail(Failure failure, int error) { return {failure, std::strerror(error)}; }
 
@@ -20,7 +23,9 @@ Outcome fail(Failure failure, int error) { return {failure, std::strerror(error)
 Outcome replace(const std::filesystem::path& path, std::string_view bytes, Durability durability) {
   std::filesystem::path folder = path.parent_path();
   if (folder.empty()) folder = ".";
-  std::string pattern = (folder / ("." + path.filename().string() + ".XXXXXX")).string();
+  // A short fixed name beside the target, so that a target of the longest name the file
+  // system takes still has room for its temporary file.
+  std::string pattern = (folder / kTemporaryPattern).string();
   const int fd = ::mkstemp(pattern.data());
   if (fd < 0) return fail(Failure::kCreate, errno);
 

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "engine/core/dialog_bridge.h"
+#include "engine/core/file_names.h"
 #include "engine/core/workspace.h"
 #include "shared/fixed_text.h"
 #include "shared/qorv_api.h"
@@ -93,8 +94,16 @@ void RETRIEVEVARS(char* name, char* desc, const int16_t* index, int16_t* name_le
 void REGISTERCHAR(const char* text, const int16_t* len, const int16_t* code) {
   guarded([&] {
     if (len == nullptr || code == nullptr || charset::width(*code) == 0) return;
-    const int n = std::min<int>(*len, charset::width(*code));
-    set_char_setting(*code, fixed_text::view(text, n));
+    const int width = charset::width(*code);
+    if (*code == charset::kDataFile && text != nullptr && *len > 0) {
+      // A file name is refused rather than cut or stripped into another file's name.
+      std::string refusal = name_field_refusal(fixed_text::view(text, *len), static_cast<std::size_t>(width));
+      if (!refusal.empty()) {
+        refuse_data_file(std::move(refusal));
+        return;
+      }
+    }
+    set_char_setting(*code, fixed_text::view(text, std::min<int>(*len, width)));
   });
 }
 

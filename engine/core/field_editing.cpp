@@ -1,9 +1,10 @@
 #include "engine/core/field_editing.h"
 
 #include <cctype>
+#include <charconv>
 #include <cmath>
-#include <cstdio>
 #include <cstdlib>
+#include <system_error>
 
 namespace qorv::core {
 
@@ -28,17 +29,23 @@ bool all_zero_digits(const std::string& text) {
   return text.find_first_of("123456789") == std::string::npos;
 }
 
-/// `format` applied to `magnitude` with `precision`, whatever its length.
-std::string printed(const char* format, int precision, double magnitude) {
-  const int n = std::snprintf(nullptr, 0, format, precision, magnitude);
-  std::string text(static_cast<std::size_t>(n), '\0');
-  std::snprintf(text.data(), text.size() + 1, format, precision, magnitude);
-  return text;
+/// `magnitude` in `format` (fixed or scientific) with `precision` digits after the point,
+/// whatever its length, always with a "." whatever the C library's locale.
+std::string printed(std::chars_format format, int precision, double magnitude) {
+  std::string text(64, '\0');
+  for (;;) {
+    const auto [end, ec] = std::to_chars(text.data(), text.data() + text.size(), magnitude, format, precision);
+    if (ec == std::errc{}) {
+      text.resize(static_cast<std::size_t>(end - text.data()));
+      return text;
+    }
+    text.resize(text.size() * 4);
+  }
 }
 
 /// |value| rounded to `decimals` decimals, with the point ("123." for no decimals).
 std::string fixed_digits(double magnitude, int decimals) {
-  std::string text = printed("%.*f", decimals, magnitude);
+  std::string text = printed(std::chars_format::fixed, decimals, magnitude);
   if (decimals == 0) text += '.';
   return text;
 }
@@ -50,13 +57,22 @@ struct Significant {
   int exponent = 0;
 };
 
+/// The decimal exponent written after the "e" at `e` of `text` ("e+05", "e-123").
+int exponent_of(const std::string& text, std::size_t e) {
+  std::size_t first = e + 1;
+  if (first < text.size() && text[first] == '+') ++first;
+  int exponent = 0;
+  std::from_chars(text.data() + first, text.data() + text.size(), exponent);
+  return exponent;
+}
+
 Significant significant(double magnitude, int digits) {
-  const std::string text = printed("%.*e", digits - 1, magnitude);
+  const std::string text = printed(std::chars_format::scientific, digits - 1, magnitude);
   const std::size_t e = text.find('e');
   Significant s;
   for (std::size_t i = 0; i < e; ++i)
     if (text[i] != '.') s.digits += text[i];
-  s.exponent = magnitude == 0.0 ? 0 : std::atoi(text.c_str() + e + 1) + 1;
+  s.exponent = magnitude == 0.0 ? 0 : exponent_of(text, e) + 1;
   return s;
 }
 

@@ -1,6 +1,7 @@
 #include "engine/core/file_names.h"
 
 #include <array>
+#include <string>
 #include <system_error>
 #include <vector>
 
@@ -36,7 +37,22 @@ constexpr std::array<std::string_view, 10> kFileErrorLines = {
 
 }  // namespace
 
+std::string name_field_refusal(std::string_view given, std::size_t width) {
+  const std::size_t length = fixed_text::trimmed_length(given);
+  if (length > width)
+    return "File name too long: more than " + std::to_string(width) + " bytes. Nothing was read or written.";
+  const bool blank_at_end = length > 0 && length < given.size() && given.size() < width;
+  if (length > 0 && (given.front() == ' ' || blank_at_end))
+    return "File name \"" + std::string(given.substr(0, blank_at_end ? given.size() : length)) +
+           "\" begins or ends with a blank. Nothing was read or written.";
+  return {};
+}
+
 bool GETFILENAME(std::string& name, std::string_view extension, int mode) {
+  if (const std::string refusal = core::take_data_file_refusal(); !refusal.empty()) {
+    core::SHOWOK(core::kError, core::kNoHelp, refusal);
+    return false;
+  }
   const std::string given(fixed_text::trim(core::char_setting(charset::kDataFile)));
   if (given.empty()) {
     std::string chosen;

@@ -15,8 +15,16 @@ namespace qorv::core {
 /// holds no "." (for opening, as `with_extension` finds it); the setting is then blanked
 /// and no dialog is shown. Otherwise the file
 /// dialog asks, offering `extension`. Returns false when the dialog was cancelled
-/// (`name` unchanged).
+/// (`name` unchanged), and when the host's last data-file name was refused: the refusal
+/// is then shown in an error box.
 bool GETFILENAME(std::string& name, std::string_view extension, int mode);
+
+/// Why a file name the host passed as the `given` bytes cannot be stored in a blank-padded
+/// name field of `width` bytes, as the text of an error box; empty when it can. A name
+/// longer than the field would be cut to another file's name, and a blank at its start or
+/// end would be lost in the field, so that another file than the one named were read or
+/// written. Blanks after the name that pad it to the field's width or beyond are padding.
+std::string name_field_refusal(std::string_view given, std::size_t width);
 
 /// The file `typed` (trimmed) names: itself when its last path component holds a ".";
 /// otherwise the first readable file of NAME.EXT, NAME.ext and a file of the same folder

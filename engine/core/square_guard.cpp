@@ -1,10 +1,13 @@
 #include "engine/core/square_guard.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstddef>
+#include <limits>
 
 #include "engine/core/dialog_bridge.h"
+#include "engine/core/workspace.h"
 #include "shared/exchange_slots.h"
 
 namespace qorv::core {
@@ -43,19 +46,62 @@ bool squares_finite(std::span<const double> values) {
   return std::isfinite(sum_of_squares<8>(values.data(), values.size()));
 }
 
-int first_unsquarable(std::span<const double> data, long offset, std::span<const int> list, int first,
-                      int last, int n, int ld) {
+Scale column_scale(std::span<const double> values) {
+  if (!squares_finite(values)) return Scale::kTooLarge;
+  double largest = 0.0;
+  for (const double v : values) largest = std::max(largest, std::fabs(v));
+  // The largest square alone decides: Σ v² < DBL_MIN exactly when every square is
+  // that small, up to the n roundings of the sum.
+  if (largest > 0.0 && largest * largest < std::numeric_limits<double>::min()) return Scale::kTooSmall;
+  return Scale::kUsable;
+}
+
+namespace {
+
+/// The first position of `first`..`last` of `list` whose column `fits` refuses, or -1.
+template <typename Fits>
+int first_refused(std::span<const double> data, long offset, std::span<const int> list, int first, int last, int n,
+                  int ld, Fits fits) {
   if (n < 1 || ld < 1 || first < 0) return -1;
   for (int j = first; j <= last && static_cast<std::size_t>(j) < list.size(); ++j) {
     const long start = static_cast<long>(list[static_cast<std::size_t>(j)] - 1) * ld + offset;
     if (start < 0 || start + n > static_cast<long>(data.size())) continue;
-    if (!squares_finite(data.subspan(static_cast<std::size_t>(start), static_cast<std::size_t>(n)))) return j;
+    if (!fits(data.subspan(static_cast<std::size_t>(start), static_cast<std::size_t>(n)))) return j;
   }
   return -1;
 }
 
+}  // namespace
+
+int first_unsquarable(std::span<const double> data, long offset, std::span<const int> list, int first,
+                      int last, int n, int ld) {
+  return first_refused(data, offset, list, first, last, n, ld, squares_finite);
+}
+
+bool SCALECHECK(std::span<const double> data, long offset, std::span<const int> list, int first, int last, int n,
+                int ld, bool show_message) {
+  const auto usable = [](std::span<const double> column) { return column_scale(column) == Scale::kUsable; };
+  const int j = first_refused(data, offset, list, first, last, n, ld, usable);
+  if (j < 0) return true;
+  if (show_message) {
+    const long start = static_cast<long>(list[static_cast<std::size_t>(j)] - 1) * ld + offset;
+    const Scale scale = column_scale(data.subspan(static_cast<std::size_t>(start), static_cast<std::size_t>(n)));
+    SHOWOK(kError, kNoHelp, scale_text(variable_name(list[static_cast<std::size_t>(j)]), scale));
+  }
+  return false;
+}
+
 std::string too_large_text(std::string_view name) {
   return "The values of " + std::string(name) + " are too large to be used - please scale them!";
+}
+
+std::string scale_text(std::string_view name, Scale scale) {
+  switch (scale) {
+    case Scale::kTooLarge: return too_large_text(name);
+    case Scale::kTooSmall: return "The values of " + std::string(name) + " are too small to be used - please scale them!";
+    case Scale::kUsable: break;
+  }
+  return {};
 }
 
 void TOOLARGEMESSAGE(std::string_view name) { SHOWOK(kError, kNoHelp, too_large_text(name)); }

@@ -24,8 +24,31 @@ bool squares_finite(std::span<const double> values);
 int first_unsquarable(std::span<const double> data, long offset, std::span<const int> list, int first,
                       int last, int n, int ld);
 
+/// Whether the cross products of a column can be formed in doubles.
+enum class Scale {
+  kUsable,
+  kTooLarge,  ///< Σ v² overflows, or a value is not finite
+  kTooSmall,  ///< a value is not zero, yet Σ v² underflows below the smallest normal double:
+              ///< the column's cross products vanish and it looks collinear with any other
+};
+
+/// The scale of `values`. O(n).
+Scale column_scale(std::span<const double> values);
+
+/// The test of the data's scale that every estimator runs before its collinearity check,
+/// so that data out of scale are named as such instead of being called collinear. The
+/// columns of positions `first`..`last` of `list` are laid out as `first_unsquarable`
+/// reads them; the first, in list order, that is not usable is named in an error box
+/// (`scale_text`) when `show_message`. Returns false then. O(n·(last − first + 1)).
+bool SCALECHECK(std::span<const double> data, long offset, std::span<const int> list, int first, int last, int n,
+                int ld, bool show_message = true);
+
 /// "The values of NAME are too large to be used - please scale them!"
 std::string too_large_text(std::string_view name);
+
+/// `too_large_text(name)`, or for kTooSmall "The values of NAME are too small to be used -
+/// please scale them!"; empty for kUsable.
+std::string scale_text(std::string_view name, Scale scale);
 
 /// Shows `too_large_text(name)` in an error box.
 void TOOLARGEMESSAGE(std::string_view name);

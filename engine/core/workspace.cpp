@@ -1,6 +1,7 @@
 #include "engine/core/workspace.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "engine/core/engine_state.h"
 #include "shared/fixed_text.h"
@@ -37,6 +38,7 @@ void reset_workspace() {
   for (int code = charset::kDataFile; code <= charset::kProgramFolder; ++code)
     *setting_field(code) = std::string(static_cast<std::size_t>(charset::width(code)), ' ');
   g_exchange.prompt = std::string(charset::kPromptWidth, ' ');
+  g_exchange.data_file_refusal.clear();
   for (auto& n : g_exchange.names) n = std::string(limits::kNameWidth, ' ');
   for (auto& d : g_exchange.descs) d = std::string(limits::kDescWidth, ' ');
   g_exchange.temporary.fill(false);
@@ -84,7 +86,15 @@ std::string_view char_setting(int code) {
 void set_char_setting(int code, std::string_view text) {
   if (std::string* field = setting_field(code))
     *field = fixed_text::pad(text, static_cast<std::size_t>(charset::width(code)));
+  if (code == charset::kDataFile) g_exchange.data_file_refusal.clear();
 }
+
+void refuse_data_file(std::string reason) {
+  set_char_setting(charset::kDataFile, "");
+  g_exchange.data_file_refusal = std::move(reason);
+}
+
+std::string take_data_file_refusal() { return std::exchange(g_exchange.data_file_refusal, {}); }
 
 std::string variable_name(int index) {
   return valid_index(index) ? std::string(fixed_text::trim_right(g_exchange.names[static_cast<std::size_t>(index)])) : std::string{};

@@ -56,6 +56,7 @@ struct Exchange {
   std::string specification;   ///< character setting 3: 40 lines of 78
   std::string temp_folder;     ///< character setting 4
   std::string program_folder;  ///< character setting 5
+  std::string data_file_refusal;  ///< why the host's last data-file name was refused; empty: it was not
   std::string prompt;          ///< the engine's own prompt and title field (not settable)
   std::array<std::string, limits::kMaxVars + 1> names;  ///< 14 characters each; [0] unused
   std::array<std::string, limits::kMaxVars + 1> descs;  ///< 80 characters each; [0] unused
@@ -103,7 +104,13 @@ int32_t take_preset(int n);
 /// Character setting by code (trailing blanks kept); an unknown code gives an empty view.
 std::string_view char_setting(int code);
 /// Stores `text` in the character setting of `code`, blank-padded or cut to its width.
+/// Setting the data-file name forgets a refusal of the host's last one.
 void set_char_setting(int code, std::string_view text);
+/// Refuses the data-file name the host gave: the setting is blanked and `reason` kept for
+/// the next request of a file name to show.
+void refuse_data_file(std::string reason);
+/// The reason `refuse_data_file` kept, which is then forgotten; empty when there is none.
+std::string take_data_file_refusal();
 
 /// Variable `index`'s (1..200) name and description, trimmed; out of range gives "".
 std::string variable_name(int index);

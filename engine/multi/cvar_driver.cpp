@@ -10,6 +10,7 @@
 #include "engine/core/menu_system.h"
 #include "engine/core/message_lines.h"
 #include "engine/core/report_lines.h"
+#include "engine/core/square_guard.h"
 #include "engine/core/vector_checks.h"
 #include "engine/core/workspace.h"
 #include "engine/data/observation_scans.h"
@@ -24,6 +25,9 @@
 namespace qorv::multi {
 
 namespace {
+
+/// Observations a cointegrating VAR needs at the least.
+constexpr int kFewestObservations = 3;
 
 /// Whether variable `v` is a constant or a trend (equal, non-zero steps) over start..end.
 bool deterministic_over(int v, int start, int end) {
@@ -163,6 +167,17 @@ int max_coint_order(int m, int e, int d) {
 void COINTDRIVER(std::span<const int> list, int d, int e, int& order_word, const SystemServices& services) {
   const int m = static_cast<int>(list.size()) - d - e;
   const core::Globals& g = core::globals();
+  // Fewer than three observations cannot tell a series from a constant or a trend, and no
+  // model could be estimated over them.
+  const int n = g.sample_end - g.sample_start + 1;
+  if (g.sample_start < 1 || n < kFewestObservations) {
+    core::SHOWMSGFILE(core::msg::kTooFewForRegressors);
+    return;
+  }
+  // The scale before the test for deterministic series, which would take values out of
+  // scale for constants.
+  if (!core::SCALECHECK(core::work_array(), g.sample_start - 1, list, 0, static_cast<int>(list.size()) - 1, n, g.nobs))
+    return;
   for (int v : list) {
     if (!deterministic_over(v, g.sample_start, g.sample_end)) continue;
     core::SHOWMESSAGE("Please do not include an intercept or a trend term!");

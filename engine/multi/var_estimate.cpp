@@ -338,7 +338,8 @@ void VARESTIMATE(const std::vector<int>& endogenous, const std::vector<int>& det
   var.names = variable_names(endogenous);
   var.deterministic = variable_names(deterministic);
   core::SHOWCALCULATING();
-  if (fit_var(workspace_data(), VarLayout{endogenous, deterministic, p, first, n}, var.fit) == FitStatus::kCollinear) return;
+  const FitStatus fitted = fit_var(workspace_data(), VarLayout{endogenous, deterministic, p, first, n}, var.fit);
+  if (fitted == FitStatus::kOutOfScale || fitted == FitStatus::kCollinear) return;
   VarDialogue(std::move(var), services).run();
 }
 

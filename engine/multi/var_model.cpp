@@ -8,6 +8,7 @@
 #include "engine/core/dialog_bridge.h"
 #include "engine/core/num/log_determinant.h"
 #include "engine/core/num/packed_index.h"
+#include "engine/core/square_guard.h"
 #include "engine/multi/system_least_squares.h"
 #include "shared/exchange_slots.h"
 
@@ -80,6 +81,13 @@ FitStatus fit_var(const DataView& data, const VarLayout& layout, VarFit& fit) {
   const int k = layout.k();
   if (layout.first - layout.p < 1 || layout.first + n - 1 > data.nobs || n < 1)
     throw std::invalid_argument("VAR: the sample lies outside the data");
+  // The scale first, over the sample and its presample: values out of scale would be
+  // called collinear below.
+  const long presample = layout.first - layout.p - 1;
+  const int rows = n + layout.p;
+  if (!core::SCALECHECK(data.values, presample, layout.endogenous, 0, m - 1, rows, data.nobs) ||
+      !core::SCALECHECK(data.values, presample, layout.deterministic, 0, layout.d() - 1, rows, data.nobs))
+    return FitStatus::kOutOfScale;
   fit.layout = layout;
   const std::vector<double> X = regressors(data, layout.endogenous, layout.deterministic, layout.p, layout.first, n);
   const auto ys = dependents(data, layout.endogenous, layout.first, n);

@@ -62,10 +62,12 @@ struct VarFit {
   double deterministic_coef(int r, int i) const;
 };
 
-enum class FitStatus { kOk, kCollinear, kNoLikelihood };
+enum class FitStatus { kOk, kOutOfScale, kCollinear, kNoLikelihood };
 
 /// Estimates every equation of `layout` by least squares over its sample and fills `fit`.
-/// kCollinear: the cross-product matrix is singular ("Two or more regressors are
+/// kOutOfScale: a variable's values are too large or too small for their cross products
+/// (`core::SCALECHECK`'s message shown; tested first, so that such data are not called
+/// collinear); kCollinear: the cross-product matrix is singular ("Two or more regressors are
 /// collinear!" shown); kNoLikelihood: ln det Σ̂ failed (LOGDETERMINANT's message shown, LL
 /// the missing code). Throws std::invalid_argument when a column or an observation lies
 /// outside the data. Cost: n·k²/2 + k³/2 + 4·n·k·m multiply-adds.

@@ -1,5 +1,14 @@
 // DRIVER: the engine's single entry for work.
+#include <exception>
+#include <new>
+#include <string>
+
+#include "engine/core/channels.h"
+#include "engine/core/dialog_bridge.h"
 #include "engine/core/driver_state.h"
+#include "engine/core/report_writer.h"
+#include "engine/core/results_page.h"
+#include "engine/core/temp_variables.h"
 #include "engine/core/workspace.h"
 #include "engine/data/data_input.h"
 #include "engine/road/request_road.h"
@@ -51,6 +60,42 @@ int16_t load_data() {
   return static_cast<int16_t>(next_step);
 }
 
+/// The box for a failure that reached the entry: the routine and what failed, as the
+/// engine's checks word their exceptions ("ROUTINE: what failed").
+std::string internal_error_text(std::exception_ptr failure) {
+  std::string what;
+  try {
+    std::rethrow_exception(failure);
+  } catch (const std::bad_alloc&) {
+    what = ": out of memory";
+  } catch (const std::exception& e) {
+    what = std::string(" in ") + e.what();
+  } catch (...) {
+  }
+  return "Internal error" + what + ". The request was stopped.";
+}
+
+/// After a failure inside a request: an open results page is closed unseen, files being
+/// written are dropped (their targets keep what they held), the request's temporary
+/// variables go, the busy state ends, and the failure is shown. The data stay as the last
+/// completed step left them: every step writes a series whole or not at all.
+void end_failed_request(std::exception_ptr failure) noexcept {
+  try {
+    SHOWRESULTS(kClosePageUnseen);
+  } catch (...) {
+  }
+  try {
+    close_all_channels();
+    report_writer().copy_flag = false;
+    delete_temporaries();
+    set_slot(slots::kNumVariables, globals().nvars);
+    STOPCALC();
+    SHOWOK(kError, kNoHelp, internal_error_text(failure));
+  } catch (...) {
+    // Only a dialog library that fails in turn gets here: the request has ended anyway.
+  }
+}
+
 }  // namespace
 
 extern "C" void DRIVER(int16_t* request) {
@@ -66,6 +111,7 @@ extern "C" void DRIVER(int16_t* request) {
       default: break;
     }
   } catch (...) {
+    end_failed_request(std::current_exception());
     *request = code == 1 ? -1 : static_cast<int16_t>(slots::plots_kept(slot(slots::kPlotCounters)));
   }
   // The method and VAR presets steer one request only: an order or case the request did

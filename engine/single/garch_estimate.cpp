@@ -14,6 +14,7 @@
 #include "engine/core/output_files.h"
 #include "engine/core/report_writer.h"
 #include "engine/core/screen_editor.h"
+#include "engine/core/square_guard.h"
 #include "engine/core/workspace.h"
 #include "engine/single/estimation_state.h"
 #include "engine/single/garch_iteration.h"
@@ -324,6 +325,12 @@ void GARCHESTIMATE(bool interactive) {
   std::vector<int> variables;
   std::vector<std::string> names;
   if (!specify_variance_equation(model, variables, names)) return;
+  // The mean equation's data passed the scale test with its least-squares start; the
+  // variance equation's variables out of scale would make the derivatives look collinear.
+  const core::Globals& workspace = core::globals();
+  if (!core::SCALECHECK(core::work_array(), workspace.sample_start - 1, variables, 0,
+                        static_cast<int>(variables.size()) - 1, s.nused, workspace.nobs))
+    return;
 
   // The state describes the model from here on: labels and parameter counts read it.
   auto& g = s.garch;

@@ -49,36 +49,33 @@ bool counts_fit() {
          s.result.size() == static_cast<size_t>(block::kSize);
 }
 
-/// The name of the first variable of the equation, or of `instruments`, whose values are
-/// too large to be squared (the dependent variable through its actual values); empty when
-/// there is none. The counts must fit.
-std::string too_large_variable(std::span<const int> instruments) {
-  const auto& s = estimation();
+/// The data's scale, tested before the collinearity check: the dependent variable
+/// (through its actual values), the regressors and `instruments`. An estimate with a
+/// variable out of scale ends with status 1 and, when asked, the error box naming it;
+/// false then. The counts must fit.
+bool scale_fits(std::span<const int> instruments, bool show_message) {
+  auto& s = estimation();
   const int n = s.nused;
   const int nobs = core::globals().nobs;
   const auto data = core::work_array();
-  if (!core::squares_finite(series_block(block::kActual).first(static_cast<size_t>(n))))
-    return core::variable_name(s.eqvarlist[0]);
-  if (const int j = core::first_unsquarable(data, first_offset(), s.eqvarlist, 1, s.nregs, n, nobs); j >= 0)
-    return core::variable_name(s.eqvarlist[static_cast<size_t>(j)]);
-  const int last = static_cast<int>(instruments.size()) - 1;
-  if (const int j = core::first_unsquarable(data, first_offset(), instruments, 0, last, n, nobs); j >= 0)
-    return core::variable_name(instruments[static_cast<size_t>(j)]);
-  return {};
-}
-
-/// Ends an estimate whose data are too large to be squared: status 1 and, when asked, the
-/// error box naming the variable.
-int fail_too_large(const std::string& name, bool show_message) {
-  estimation().status = status::kFailed;
-  if (show_message) core::TOOLARGEMESSAGE(name);
-  return 1;
+  bool fits = true;
+  if (const core::Scale actual = core::column_scale(series_block(block::kActual).first(static_cast<size_t>(n)));
+      actual != core::Scale::kUsable) {
+    if (show_message) core::SHOWOK(core::kError, core::kNoHelp, core::scale_text(core::variable_name(s.eqvarlist[0]), actual));
+    fits = false;
+  } else {
+    const int last = static_cast<int>(instruments.size()) - 1;
+    fits = core::SCALECHECK(data, first_offset(), s.eqvarlist, 1, s.nregs, n, nobs, show_message) &&
+           core::SCALECHECK(data, first_offset(), instruments, 0, last, n, nobs, show_message);
+  }
+  if (!fits) s.status = status::kFailed;
+  return fits;
 }
 
 int ols_fit(bool show_message) {
   auto& s = estimation();
   if (!counts_fit()) return fail_with(core::msg::kSingularMatrix, show_message);
-  if (const std::string name = too_large_variable({}); !name.empty()) return fail_too_large(name, show_message);
+  if (!scale_fits({}, show_message)) return 1;
   const int n = s.nused;
   const int k = s.nregs;
   std::vector<double> b, fit, work, m;
@@ -163,10 +160,7 @@ void LSQCORE(bool show_message) {
       fail_with(core::msg::kSingularInstruments, show_message);
       return;
     }
-  if (const std::string name = too_large_variable(s.instrlist); !name.empty()) {
-    fail_too_large(name, show_message);
-    return;
-  }
+  if (!scale_fits(s.instrlist, show_message)) return;
   const long offset = first_offset();
   // First stage: each regressor, and the dependent variable, projected on the
   // instruments; the instrument cross products are inverted once.

@@ -304,4 +304,51 @@ TEST(MainWindowData, CommandLineIsJoinedWithBlanks) {
   EXPECT_TRUE(window.status_text().endsWith(QStringLiteral("(196 obs.) 5 variables, max 200.")));
 }
 
+// A start-up name that opens nothing is reported, not passed over in silence: a file that
+// is gone, and a name that is not UTF-8, which Qt decodes with a replacement character.
+TEST(MainWindowData, AStartUpNameThatOpensNothingIsReported) {
+  TestHome home;
+  const std::string latin1 = (home.path / "caf\xe9.zvd").string();
+  std::filesystem::copy_file(zelvorin::testing::sample_folder() / "usmacro.zvd", latin1);
+  for (const QString& name : {QString::fromStdString((home.path / "gone.zvd").string()),
+                              QString::fromLocal8Bit(latin1.c_str())}) {
+    SCOPED_TRACE(name.toStdString());
+    RecordedMessages messages;
+    MainWindow window(home.ini());
+    window.show();
+    window.splash_closed({name});
+    EXPECT_FALSE(window.state().data_loaded);
+    EXPECT_EQ(messages.shown, std::vector<QString>{QStringLiteral("Unable to open file ") + name +
+                                                   QStringLiteral("\nIt does not exist or is not a file.")});
+  }
+}
+
+#ifdef ZV_PROGRAM_PATH
+// The program writes its working folder into its settings at exit; a folder named there
+// that is gone at the next start (an unplugged disk) is warned about, and the warning box
+// does not go down with the splash window that closes meanwhile.
+TEST(MainWindowStart, ASettingsFolderThatIsGoneLeavesTheProgramRunning) {
+  for (const char* key : {"Workdir", "TempDir"}) {
+    SCOPED_TRACE(key);
+    TestHome home;
+    std::filesystem::create_directories(home.path / "cfg");
+    std::ofstream(home.path / "cfg" / "zelvorin.ini")
+        << "[Directories]\n" << key << "=" << (home.path / "gone").string() << "\n";
+    QProcess program;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    environment.insert(QStringLiteral("XDG_CONFIG_HOME"), QString::fromStdString((home.path / "cfg").string()));
+    program.setProcessEnvironment(environment);
+    program.setWorkingDirectory(QString::fromStdString(home.path.string()));
+    program.start(QStringLiteral(ZV_PROGRAM_PATH), {});
+    ASSERT_TRUE(program.waitForStarted(10000));
+    // The splash window closes itself after 3 seconds.
+    EXPECT_FALSE(program.waitForFinished(5000)) << program.readAllStandardError().toStdString();
+    EXPECT_EQ(program.state(), QProcess::Running);
+    program.kill();
+    program.waitForFinished(5000);
+  }
+}
+#endif
+
 }  // namespace

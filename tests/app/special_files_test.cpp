@@ -112,7 +112,7 @@ TEST_P(SpecialFileRoads, OpenAddDropAndViewRefuseWithTheirMessages) {
   EXPECT_FALSE(load_equation_file(&box, qt_path(out)));
   EXPECT_EQ(messages_.shown, std::vector<QString>{QStringLiteral("Unable to read file ") + qt_path(out)});
   EXPECT_EQ(box.toPlainText(), QStringLiteral("Y X"));
-  EXPECT_LT(zv_test::seconds_since(start), 1.0);
+  EXPECT_LT(zv_test::seconds_since(start), zv_test::kAtOnce);
 }
 
 TEST_P(SpecialFileRoads, AStartUpArgumentOrSettingsFileLoadsNothing) {
@@ -125,12 +125,14 @@ TEST_P(SpecialFileRoads, AStartUpArgumentOrSettingsFileLoadsNothing) {
   window.show();
   QApplication::processEvents();
   EXPECT_FALSE(window.state().data_loaded);
-  EXPECT_LT(zv_test::seconds_since(start), 1.0);
-  // Only a file that exists but cannot be read is tried, and refused with its reason.
+  EXPECT_LT(zv_test::seconds_since(start), zv_test::kAtOnce);
+  // Only a file that exists but cannot be read is tried, and refused with its reason; the
+  // program says of anything else that it cannot open it.
   if (GetParam() == Special::kUnreadable) {
     EXPECT_EQ(messages_.shown, std::vector<QString>{QStringLiteral("Could not open this file\n") + reason(GetParam())});
   } else {
-    EXPECT_TRUE(messages_.shown.empty());
+    EXPECT_EQ(messages_.shown, std::vector<QString>{QStringLiteral("Unable to open file ") + qt_path(home_.path / "start.zvd") +
+                                                    QStringLiteral("\nIt does not exist or is not a file.")});
   }
 }
 
@@ -199,7 +201,7 @@ TEST_P(SpecialSaveTargets, EveryWriterRefusesAtOnceWithItsMessage) {
   for (std::size_t i : {6u, 7u})
     EXPECT_EQ(services.messages[i], std::pair(charts::MessageKind::kError, QStringLiteral("Couldn't open printer")));
   EXPECT_TRUE(fs::exists(plot));  // the graph still shows its plot file
-  EXPECT_LT(zv_test::seconds_since(start), 1.0);
+  EXPECT_LT(zv_test::seconds_since(start), zv_test::kAtOnce);
   for (const QString& path : {out, equ, zvd, qgx, prn, printed, graph_printed, images[0], images[1], images[2], images[3]})
     expect_kept(path);
 }

@@ -1,7 +1,9 @@
 // The question exports driven as the engine calls them and as a user answers them.
 #include <QCheckBox>
 #include <QDir>
+#include <QFile>
 #include <QFileDialog>
+#include <QMessageBox>
 #include <QGroupBox>
 #include <QKeySequence>
 #include <QLabel>
@@ -461,6 +463,31 @@ TEST(QuestionForms, FileDialogsFiltersAndWidths) {
     EXPECT_TRUE(driver.finish()) << driver.failure();
     EXPECT_EQ(mode, 2);
   }
+}
+
+// A name typed with blanks at its ends is the name without them: the question about an
+// existing file is about that file, and it is the name returned.
+TEST(QuestionForms, AFileNameLosesItsEndBlanksBeforeTheExistenceQuestion) {
+  const QString dir = QString::fromLocal8Bit(std::getenv(temp_files::kSessionFolderVariable));
+  {
+    QFile kept(dir + "/kept.zvd");
+    ASSERT_TRUE(kept.open(QIODevice::WriteOnly));
+  }
+  std::string name = field("", 1024);
+  const int16_t namelen = 1024, unused = 0;
+  int16_t mode = 3;
+  DialogDriver driver;
+  driver.then("fileDialog", [&](QWidget* w) { dialog_driver::choose_file(w, dir + "/ kept.zvd "); });
+  driver.then("QMessageBox", [](QWidget* box) {
+    EXPECT_TRUE(qobject_cast<QMessageBox*>(box)->text().startsWith("kept.zvd already exists."))
+        << qobject_cast<QMessageBox*>(box)->text().toStdString();
+    qobject_cast<QMessageBox*>(box)->button(QMessageBox::Yes)->click();
+  });
+  GetFileP(&namelen, &unused, &mode, name.data(), "ZVD");
+  EXPECT_TRUE(driver.finish()) << driver.failure();
+  EXPECT_EQ(mode, 1);
+  EXPECT_EQ(name, field((dir + "/kept.zvd").toStdString(), 1024));
+  QFile::remove(dir + "/kept.zvd");
 }
 
 // The engine's file dialogs open where the user last was: the folder of the data file or

@@ -187,7 +187,7 @@ TEST(TextEditor, SavingOverAFifoOrADeviceLinkIsRefused) {
       qobject_cast<QMessageBox*>(w)->button(QMessageBox::Yes)->click();
     });
     driver.then("messageBox", [&](QWidget* box) {
-      EXPECT_LT(zv_test::seconds_since(start), 1.0);
+      EXPECT_LT(zv_test::seconds_since(start), zv_test::kAtOnce);
       EXPECT_EQ(child<QLabel>(box, "text")->text(), "Could not save to this file\nNot a regular file");
       click(box, "ok");
     });

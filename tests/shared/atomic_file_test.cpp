@@ -52,6 +52,19 @@ TEST_P(AtomicFile, AFolderThatIsNotThereLeavesNothingBehind) {
   EXPECT_TRUE(fs::is_empty(folder_));
 }
 
+// Every name the file system takes can be saved, the longest (255 bytes) included: the
+// temporary file beside it must not need a longer name.
+TEST_P(AtomicFile, SavesNamesUpToTheFileSystemsLongest) {
+  for (const std::size_t length : {std::size_t{1}, std::size_t{248}, std::size_t{249}, std::size_t{255}}) {
+    const fs::path target = folder_ / std::string(length, 'n');
+    const atomic_file::Outcome outcome = atomic_file::replace(target, "new\n", GetParam());
+    EXPECT_EQ(outcome.failure, Failure::kNone) << length << " bytes: " << outcome.system_message;
+    EXPECT_EQ(contents(target), "new\n") << length << " bytes";
+    fs::remove(target);
+  }
+  EXPECT_TRUE(fs::is_empty(folder_));
+}
+
 INSTANTIATE_TEST_SUITE_P(BothDurabilities, AtomicFile, ::testing::Values(Durability::kDurable, Durability::kScratch));
 
 }  // namespace

@@ -42,7 +42,7 @@ TEST_P(SpecialPath, TheRoutineRefusesAtOnce) {
   if (read.failure == Failure::kCannotRead) return;  // it opens; its reads fail
   EXPECT_FALSE(file_reading::open(path).file);
   EXPECT_FALSE(file_reading::is_readable_file(path));
-  EXPECT_LT(zv_test::seconds_since(start), 1.0);
+  EXPECT_LT(zv_test::seconds_since(start), zv_test::kAtOnce);
 }
 
 TEST_P(SpecialPath, EverySharedReaderRefusesWithItsOwnFailure) {
@@ -65,7 +65,7 @@ TEST_P(SpecialPath, EverySharedReaderRefusesWithItsOwnFailure) {
   EXPECT_EQ(error, "cannot read " + path.string() + ": " + reason);
 
   EXPECT_TRUE(equation_box::read_lines(path).empty());
-  EXPECT_LT(zv_test::seconds_since(start), 1.0);
+  EXPECT_LT(zv_test::seconds_since(start), zv_test::kAtOnce);
 }
 
 INSTANTIATE_TEST_SUITE_P(FileReading, SpecialPath, ::testing::ValuesIn(zv_test::kSpecials), zv_test::SpecialName{});
@@ -86,7 +86,7 @@ TEST_P(SpecialWriteTarget, IsRefusedAndTheZvdWriterLeavesItAsItWas) {
   const zvd::WriteResult written = zvd::write_file(path, set);
   EXPECT_FALSE(written.ok);
   EXPECT_EQ(zvd::write_error_message(written), "Could not save to this file\nNot a regular file");
-  EXPECT_LT(zv_test::seconds_since(start), 1.0);
+  EXPECT_LT(zv_test::seconds_since(start), zv_test::kAtOnce);
   EXPECT_EQ(fs::symlink_status(path).type(), zv_test::kept_type(GetParam()));
 }
 

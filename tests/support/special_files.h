@@ -101,6 +101,11 @@ inline std::filesystem::file_type kept_type(Special kind) {
       GTEST_SKIP() << ::zv_test::special_name(kind) << " cannot be made here";                     \
   } while (false)
 
+/// The most a road may take to refuse a special file. A refusal comes at once; a road that
+/// waits on a FIFO or reads an endless device never returns. Five seconds tells the two apart
+/// even on a small machine under load or the sanitizers, where one second did not.
+inline constexpr double kAtOnce = 5.0;
+
 /// Seconds since `start`.
 inline double seconds_since(std::chrono::steady_clock::time_point start) {
   return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();

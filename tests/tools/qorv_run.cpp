@@ -131,16 +131,44 @@ int usage(const std::string& why) {
   return 2;
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
-  const std::vector<std::string> args(argv + 1, argv + argc);
-  if (std::find(args.begin(), args.end(), "--help") != args.end()) {
-    std::cout << kUsage;
-    return 0;
+/// The run's own temporary folder under the system's (TMPDIR), removed with everything in
+/// it on every way out of the run.
+class RunFolder {
+ public:
+  /// Makes the folder; when it cannot, `path()` is empty and `why` says why.
+  explicit RunFolder(std::string& why) {
+    std::error_code ec;
+    const fs::path base = fs::temp_directory_path(ec);
+    if (ec) {
+      why = "no usable temporary folder (TMPDIR): " + ec.message();
+      return;
+    }
+    const fs::path path = base / ("qorv-run-" + std::to_string(::getpid()));
+    fs::create_directories(path, ec);
+    if (ec || ::access(path.c_str(), W_OK) != 0) {
+      why = "cannot make a temporary folder in " + base.string() + ": " +
+            (ec ? ec.message() : std::string("not writable"));
+      fs::remove(path, ec);
+      return;
+    }
+    path_ = path;
   }
-  const fs::path temp = fs::temp_directory_path() / ("qorv-run-" + std::to_string(::getpid()));
-  fs::create_directories(temp);
+  ~RunFolder() {
+    std::error_code ec;
+    if (!path_.empty()) fs::remove_all(path_, ec);
+  }
+  RunFolder(const RunFolder&) = delete;
+  RunFolder& operator=(const RunFolder&) = delete;
+
+  const fs::path& path() const { return path_; }
+
+ private:
+  fs::path path_;
+};
+
+/// Runs the arguments in order with `temp` as the engine's temporary folder; the exit
+/// status.
+int run(const std::vector<std::string>& args, const fs::path& temp) {
   set_char(charset::kTempFolder, temp.string() + "/");
   const fs::path program = fs::canonical("/proc/self/exe").parent_path();
   for (const fs::path& folder : {program, program.parent_path() / "engine"})
@@ -197,7 +225,22 @@ int main(int argc, char** argv) {
   std::cout << dialog_script::transcript_text();
   if (status == 0 && !dialog_script::failures().empty()) status = 1;
   for (const std::string& f : dialog_script::failures()) std::cerr << "qorv-run: " << f << "\n";
-  std::error_code ec;
-  fs::remove_all(temp, ec);
   return status;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const std::vector<std::string> args(argv + 1, argv + argc);
+  if (std::find(args.begin(), args.end(), "--help") != args.end()) {
+    std::cout << kUsage;
+    return 0;
+  }
+  std::string why;
+  const RunFolder temp(why);
+  if (temp.path().empty()) {
+    std::cerr << "qorv-run: " << why << "\n";
+    return 2;
+  }
+  return run(args, temp.path());
 }

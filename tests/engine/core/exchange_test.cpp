@@ -128,7 +128,9 @@ TEST_F(ExchangeTest, CharacterSettings) {
   const std::vector<Case> cases = {
       {"sample text", 2, "1975M10 1985M12", 15, "1975M10 1985M12", 32},
       {"negative length stores blanks", 2, "1 10", -5, "", 32},
-      {"path cut at the field width", 1, path, static_cast<int16_t>(path.size()), path.substr(0, 1024), 1024},
+      {"a data-file name longer than the field is refused, not cut to another file's name", 1, path,
+       static_cast<int16_t>(path.size()), "", 1024},
+      {"a folder cut at the field width", 4, path, static_cast<int16_t>(path.size()), path.substr(0, 1024), 1024},
       {"length shorter than the text", 4, "/tmp/abc", 4, "/tmp", 1024},
       {"specification", 3, "Y C X", 5, "Y C X", 3120},
   };

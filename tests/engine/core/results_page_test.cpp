@@ -137,7 +137,7 @@ TEST_P(SpecialResultsTarget, IsRefusedBeforeTheOverwriteQuestion) {
     dialog_script::load(answers);
     const auto start = std::chrono::steady_clock::now();
     show_page({" Estimates"}, road.mode, {"C = A + B*Y"});
-    EXPECT_LT(zv_test::seconds_since(start), 1.0);
+    EXPECT_LT(zv_test::seconds_since(start), zv_test::kAtOnce);
     const std::string transcript = dialog_script::transcript_text();
     EXPECT_NE(transcript.find("message error 0 Could not save to this file"), std::string::npos) << transcript;
     EXPECT_EQ(transcript.find("exists"), std::string::npos) << transcript;

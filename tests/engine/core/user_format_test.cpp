@@ -2,6 +2,7 @@
 #include "engine/core/user_format.h"
 
 #include "engine/core/field_editing.h"
+#include "tests/support/comma_locale.h"
 
 #include <gtest/gtest.h>
 
@@ -200,6 +201,23 @@ TEST(UserFormat, WrittenRecordsReadBackWithTheSameFormat) {
   const auto refused = qorv::core::write_formatted(*narrow, wide);
   EXPECT_EQ(refused.unfit, std::optional<std::size_t>{2});
   EXPECT_EQ(refused.records, (std::vector<std::string>{" 1.0", "99.5"}));
+}
+
+// The program runs under the user's locale (Qt sets it from the environment): a file
+// written in a user's format still has a decimal point, and reads back.
+TEST(UserFormat, WritesAndReadsAPointUnderACommaDecimalLocale) {
+  ZV_ENTER_COMMA_DECIMAL_LOCALE(comma);
+  EXPECT_EQ(qorv::core::edit_field(1.0, 'F', 12, 4).value_or("<none>"), "      1.0000");
+  EXPECT_EQ(qorv::core::edit_field(-123.456, 'E', 12, 4).value_or("<none>"), " -0.1235E+03");
+  EXPECT_EQ(qorv::core::edit_field(0.5, 'G', 12, 4).value_or("<none>"), "  0.5000    ");
+  const auto program = parse_user_format("(F12.4,E12.4)");
+  ASSERT_TRUE(program.has_value());
+  const std::vector<double> values{1.0, -2.5, 1234.5625, 0.0625};
+  const auto written = qorv::core::write_formatted(*program, values);
+  ASSERT_FALSE(written.unfit.has_value());
+  EXPECT_EQ(written.records, (std::vector<std::string>{"      1.0000 -0.2500E+01", "   1234.5625  0.6250E-01"}));
+  Lines lines{written.records};
+  EXPECT_EQ(read("(F12.4,E12.4)", lines, values.size()), values);
 }
 
 }  // namespace

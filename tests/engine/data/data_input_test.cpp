@@ -313,6 +313,44 @@ TEST_F(DataInput, AsciiFileThatIsNotThere) {
   expect_old_data_set();
 }
 
+// A name the main program registers with a blank at an end, or longer than the name
+// field, is refused before anything is read: the file a trimmed or cut name would name
+// is not read in its place.
+TEST_F(DataInput, ANameTheFieldCannotHoldReadsNothing) {
+  const std::string corpus = std::string(ZV_SOURCE_DIR) + "/tests/engine/data/files/";
+  const std::string csv = corpus + "text/clean.csv", tsd = corpus + "tsd/two_series.tsd";
+  // A 1030-byte name whose first 1024 bytes are a readable file's name.
+  std::string long_name = file(std::string(96, 'x') + ".csv", "obs,X\n1,1\n");
+  while (long_name.size() < 1024) long_name.insert(long_name.size() - 100, "/");
+  long_name += "/more.csv";
+  struct Case {
+    int kind;
+    std::string given;
+    const char* message;
+  };
+  const Case cases[] = {
+      {data::kInputText, csv + " ", " begins or ends with a blank. Nothing was read or written."},
+      {data::kInputText, " " + csv, " begins or ends with a blank. Nothing was read or written."},
+      {data::kInputTsd, tsd + " ", " begins or ends with a blank. Nothing was read or written."},
+      {data::kInputText, long_name, "message error 0 File name too long: more than 1024 bytes. Nothing was read or written."},
+      {data::kInputAscii, long_name, "message error 0 File name too long: more than 1024 bytes. Nothing was read or written."},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.given.substr(0, 60));
+    dialog_script::reset();
+    dialog_script::load("yesno -> yes\n");
+    core::set_slot(slots::kDataInputKind, c.kind);
+    const int16_t length = static_cast<int16_t>(c.given.size()), code = charset::kDataFile;
+    REGISTERCHAR(c.given.data(), &length, &code);
+    EXPECT_EQ(input(), data::kInputFailed);
+    const std::string transcript = dialog_script::transcript_text();
+    EXPECT_NE(transcript.find(c.message), std::string::npos) << transcript;
+    EXPECT_EQ(transcript.find("imported successfully"), std::string::npos) << transcript;
+    EXPECT_EQ(transcript.find("file 0 "), std::string::npos) << transcript;
+    expect_old_data_set();
+  }
+}
+
 TEST_F(DataInput, DelimitedTextAndTsdFiles) {
   const std::string corpus = std::string(ZV_SOURCE_DIR) + "/tests/engine/data/files/";
   core::set_slot(slots::kDataInputKind, data::kInputText);

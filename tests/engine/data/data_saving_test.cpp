@@ -320,7 +320,7 @@ TEST_P(SpecialSaveTarget, IsRefusedInEachFormat) {
     dialog_script::load(save_answers(target));
     const auto start = std::chrono::steady_clock::now();
     const std::string transcript = request(format);
-    EXPECT_LT(zv_test::seconds_since(start), 1.0);
+    EXPECT_LT(zv_test::seconds_since(start), zv_test::kAtOnce);
     EXPECT_EQ(transcript.find("saved successfully"), std::string::npos) << transcript;
     EXPECT_NE(transcript.find("message long\n    Error in file specification!"), std::string::npos) << transcript;
     if (folder) {
@@ -349,6 +349,56 @@ TEST_F(DataSavingRequest, AReadOnlyFolderKeepsTheOldFileInEachFormat) {
     EXPECT_EQ(lines_of(locked / name), std::vector<std::string>{"old"});
   }
   std::filesystem::permissions(locked, std::filesystem::perms::owner_write, std::filesystem::perm_options::add);
+}
+
+/// A path of exactly `bytes` bytes under `folder`, in folders of 200-byte names, for a
+/// file that is created with `contents`.
+std::filesystem::path file_of_length(const std::filesystem::path& folder, std::size_t bytes, const std::string& contents) {
+  std::filesystem::path path = folder;
+  while (path.string().size() + 1 + 200 + 1 + 100 < bytes) path /= std::string(200, 'd');
+  std::filesystem::create_directories(path);
+  path /= std::string(bytes - path.string().size() - 1, 'f');
+  std::ofstream(path) << contents;
+  return path;
+}
+
+// The data-file name the main program registers is the one written, or nothing is: a
+// name with a blank at an end would lose it in the blank-padded field, and one longer
+// than the field would be cut to another file's name. Either is refused with a message
+// before anything is asked or written, and the file it would have hit keeps its bytes.
+TEST_F(DataSavingRequest, ANameTheFieldCannotHoldIsRefusedInEachFormat) {
+  const std::filesystem::path kept = folder_ / "kept";
+  const std::filesystem::path long_victim = file_of_length(folder_ / "long", 1024, "keep me\n");
+  struct Case {
+    std::string given;               // the name registered
+    std::filesystem::path victim;    // the file a trimmed or cut name would hit
+    const char* message;
+  };
+  for (const auto& [format, name] : kEachFormat) {
+    const Case cases[] = {
+        {(kept / name).string() + " ", kept / name, " begins or ends with a blank. Nothing was read or written."},
+        {" " + (kept / name).string(), kept / name, " begins or ends with a blank. Nothing was read or written."},
+        {long_victim.string() + "." + std::string(name).substr(2), long_victim,
+         "File name too long: more than 1024 bytes. Nothing was read or written."},
+    };
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::string(name) + " as '" + c.given.substr(0, 40) + "...' of " + std::to_string(c.given.size()));
+      std::filesystem::create_directories(kept);
+      std::ofstream(kept / name) << "keep me\n";
+      dialog_script::reset();
+      dialog_script::load("string -> \"1990Q3 1991Q1\"\nmenu \"File Structure\" -> 2\nmenu \"Data Format\" -> 1\n"
+                          "yesno -> yes\n");
+      const int16_t length = static_cast<int16_t>(c.given.size()), code = charset::kDataFile;
+      REGISTERCHAR(c.given.data(), &length, &code);
+      const std::string transcript = request(format);
+      EXPECT_NE(transcript.find(c.message), std::string::npos) << transcript;
+      EXPECT_EQ(transcript.find("saved successfully"), std::string::npos) << transcript;
+      EXPECT_EQ(lines_of(c.victim), std::vector<std::string>{"keep me"});
+      EXPECT_EQ(transcript.find("file 0 "), std::string::npos) << "no file dialog either";
+      EXPECT_EQ(fixed_text::trim(core::char_setting(charset::kDataFile)), "");
+    }
+  }
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(kept), std::filesystem::directory_iterator()), 4);
 }
 
 }  // namespace

@@ -66,7 +66,7 @@ TEST_P(SpecialFileRoads, TextAsciiAndTsdInputShowTheFileBox) {
     const auto start = std::chrono::steady_clock::now();
     int status = 0;
     data::DATAINPUTMENU(status, data::DataInputRoad::kRequest);
-    EXPECT_LT(zv_test::seconds_since(start), 1.0);
+    EXPECT_LT(zv_test::seconds_since(start), zv_test::kAtOnce);
     EXPECT_EQ(status, data::kInputFailed);
     // A file that opens but cannot be read fails at its first record, with the reader's
     // own read error.
@@ -83,7 +83,7 @@ TEST_P(SpecialFileRoads, AddingAZvdFileNamesTheReason) {
   dialog_script::load("file -> \"" + (folder_ / "more.zvd").string() + "\"\n");
   const auto start = std::chrono::steady_clock::now();
   data::ADDDATAFILE();
-  EXPECT_LT(zv_test::seconds_since(start), 1.0);
+  EXPECT_LT(zv_test::seconds_since(start), zv_test::kAtOnce);
   ASSERT_EQ(dialog_script::transcript().size(), 2u) << dialog_script::transcript_text();
   EXPECT_EQ(dialog_script::transcript()[1], "message error 0 Could not open this file " +
                                                  std::string(GetParam() == Special::kDanglingLink ? "No such file or directory"
@@ -96,7 +96,7 @@ TEST_P(SpecialFileRoads, ABatchFileShowsTheFileBoxAndTheCommandsGoOn) {
   ZV_MAKE_SPECIAL_OR_SKIP(GetParam(), folder_ / "run.bat");
   const auto start = std::chrono::steady_clock::now();
   data::run_commands("BATCH " + (folder_ / "run.bat").string() + "; A = 1");
-  EXPECT_LT(zv_test::seconds_since(start), 1.0);
+  EXPECT_LT(zv_test::seconds_since(start), zv_test::kAtOnce);
   EXPECT_TRUE(shown(kFileBox)) << dialog_script::transcript_text();
   EXPECT_EQ(core::globals().nvars, 2);  // A = 1 ran after the refusal
 }
@@ -112,7 +112,7 @@ TEST_P(SpecialFileRoads, SupportAndMessageFilesAreMissingOrCorrupt) {
   const auto start = std::chrono::steady_clock::now();
   EXPECT_FALSE(data::OPENSUPPORTFILE("DATES.CSV", core::channel::kSupport));
   core::SHOWMSGFILE(3, 3);
-  EXPECT_LT(zv_test::seconds_since(start), 1.0);
+  EXPECT_LT(zv_test::seconds_since(start), zv_test::kAtOnce);
   const std::vector<std::string> expected = {
       "message error 0 The file DATES.CSV is missing or corrupt. Unable to proceed.",
       "message error 0 The message file " + (folder_ / "ERROR4.ZQT").string() + " cannot be opened to show line 3."};
@@ -133,7 +133,7 @@ TEST_F(FileBound, AFileOverTheBoundIsRefusedWithItsSize) {
   int status = 0;
   const auto start = std::chrono::steady_clock::now();
   data::DATAINPUTMENU(status, data::DataInputRoad::kRequest);
-  EXPECT_LT(zv_test::seconds_since(start), 1.0);
+  EXPECT_LT(zv_test::seconds_since(start), zv_test::kAtOnce);
   EXPECT_EQ(status, data::kInputFailed);
   EXPECT_EQ(dialog_script::transcript().back(), "message error 0 File too large: more than 64 MB");
   expect_old_data_set();
@@ -155,7 +155,7 @@ TEST_P(SpecialPrintTarget, TheRunnerRefusesToPrintThere) {
                               "' > /dev/null 2> '" + errors.string() + "'";
   const auto start = std::chrono::steady_clock::now();
   const int status = std::system(command.c_str());
-  EXPECT_LT(zv_test::seconds_since(start), 1.0);
+  EXPECT_LT(zv_test::seconds_since(start), zv_test::kAtOnce);
   ASSERT_TRUE(WIFEXITED(status));
   EXPECT_EQ(WEXITSTATUS(status), 2);
   std::ifstream in(errors);

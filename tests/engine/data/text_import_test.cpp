@@ -2,7 +2,6 @@
 #include <gtest/gtest.h>
 
 #include <charconv>
-#include <clocale>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -10,6 +9,7 @@
 
 #include "engine/data/text_import.h"
 #include "tests/engine/data/import_files.h"
+#include "tests/support/comma_locale.h"
 #include "tests/support/engine/engine_fixture.h"
 
 namespace qorv::data {
@@ -227,15 +227,11 @@ TEST_F(TextImport, RefusesMoreThanTheWorkspaceHolds) {
 }
 
 TEST_F(TextImport, NumbersReadTheSameUnderACommaDecimalLocale) {
-  const char* found = nullptr;
-  for (const char* name : {"de_DE.UTF-8", "de_DE.utf8", "fr_FR.UTF-8", "nl_NL.UTF-8"})
-    if (std::setlocale(LC_ALL, name)) {
-      found = name;
-      break;
-    }
-  if (!found) GTEST_SKIP() << "no comma-decimal locale installed";
-  const ImportResult r = read_delimited_text({"obs,X", "1,1.5", "2,-0.25e1"});
-  std::setlocale(LC_ALL, "C");
+  ImportResult r;
+  {
+    ZV_ENTER_COMMA_DECIMAL_LOCALE(comma);
+    r = read_delimited_text({"obs,X", "1,1.5", "2,-0.25e1"});
+  }
   ASSERT_TRUE(r.ok);
   expect_column(r.data, 1, {1.5, -2.5});
 }

@@ -2,11 +2,15 @@
 // the limit of the estimation sample, and a repeatable transcript.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <filesystem>
 #include <string>
 
 #include "engine/core/driver_state.h"
 #include "engine/core/engine_state.h"
 #include "engine/core/model_spec.h"
+#include "engine/core/report_writer.h"
+#include "engine/core/results_page.h"
 #include "engine/core/workspace.h"
 #include "engine/road/request_road.h"
 #include "shared/fixed_text.h"
@@ -164,6 +168,64 @@ TEST_F(Driver, LinearRegressionFromTheEstimationWindowAndEachBacktrackingChoice)
       if (call.kind != "text") continue;
       EXPECT_EQ(fixed_text::trim(call.block), "y x x(-1)");
     }
+  }
+}
+
+// A check that fails inside a request, on each road, ends it with one box that names the
+// routine and what failed; the data set is the one the request started from (the
+// equation's temporary lag is gone), the busy state has ended, and a results page left
+// open is closed without being shown.
+TEST_F(Driver, AFailedCheckEndsTheRequestWithItsNameOnEachRoad) {
+  const std::string csv = std::string(ZV_SOURCE_DIR) + "/tests/engine/data/files/text/clean.csv";
+  const struct {
+    const char* road;
+    int16_t request;
+    int action;  // slot 5, for request 3
+    const char* script;
+    int16_t status;
+  } cases[] = {
+      {"data input", 1, 0, "yesno -> throw \"READTEXTDATA: record shorter than stated\"\n", -1},
+      {"single equation", 3, 2,
+       "menu 1039 -> 1\ntext -> \"Y X X(-1)\"\nstring -> \"1990Q2 1991Q4\"\n"
+       "menu 1014 -> throw \"PACKEDQUADFORMS: M or w too short\"\n", 0},
+      {"system", 3, 3, "menu 1032 -> throw \"SURE: variable outside the data\"\n", 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.road);
+    load_data_set();
+    if (c.request == 1) {
+      const int16_t kind_slot = slots::kDataInputKind, length = static_cast<int16_t>(csv.size()), code = charset::kDataFile;
+      const int32_t text_kind = 6;
+      REGISTERINT(&text_kind, &kind_slot);
+      REGISTERCHAR(csv.data(), &length, &code);
+    } else {
+      const int16_t s5 = slots::kActionPreset;
+      const int32_t action = c.action;
+      REGISTERINT(&action, &s5);
+    }
+    core::SHOWRESULTS(core::kOpenPage);
+    core::WRITELINE(" a half-written report", 0);
+    dialog_script::load(c.script);
+    int16_t request = c.request;
+    DRIVER(&request);
+    EXPECT_EQ(request, c.status);
+
+    const std::string transcript = dialog_script::transcript_text();
+    const std::string routine = std::string(c.script).substr(std::string(c.script).find("throw \"") + 7);
+    const std::string box = "message error 0 Internal error in " + routine.substr(0, routine.find('"')) +
+                            ". The request was stopped.\n";
+    EXPECT_TRUE(transcript.ends_with(box)) << transcript;
+    EXPECT_EQ(transcript.find("--- page"), std::string::npos) << transcript;
+    EXPECT_FALSE(core::report_writer().copy_flag);
+    EXPECT_FALSE(std::filesystem::exists(core::results_page_path()));
+    const std::size_t began = std::count_if(dialog_script::transcript().begin(), dialog_script::transcript().end(),
+                                            [](const std::string& line) { return line.starts_with("busy begin"); });
+    const std::size_t ended = std::count(dialog_script::transcript().begin(), dialog_script::transcript().end(), "busy end");
+    EXPECT_LE(began, ended) << transcript;
+    EXPECT_EQ(slot(slots::kNumVariables), 2);
+    EXPECT_EQ(core::globals().nvars, 2);
+    EXPECT_EQ(core::variable_name(2), "X");
+    EXPECT_EQ(core::data_at(8, 2), 7.0);
   }
 }
 

@@ -118,6 +118,10 @@ std::string one_quoted(const std::vector<Token>& answer, int line, std::string_v
 Answer read_answer(Kind kind, const std::vector<Token>& tokens, int line) {
   Answer a;
   if (tokens.empty()) fail(line, "missing answer after '->'");
+  if (tokens.size() == 2 && !tokens[0].quoted && tokens[0].text == "throw" && tokens[1].quoted) {
+    a.thrown = tokens[1].text;
+    return a;
+  }
   const bool cancellable = kind != Kind::kYesNo && kind != Kind::kResults && kind != Kind::kGraph;
   if (cancellable && is_word(tokens, "cancel")) {
     a.cancel = true;

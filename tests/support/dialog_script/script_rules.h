@@ -30,6 +30,9 @@ struct Answer {
   bool keep = false;                ///< values: `keep`; graph: `keep`
   std::vector<double> values;       ///< values: the new values
   ViewerAction action = ViewerAction::kClose;  ///< results
+  /// `throw "TEXT"` (any kind): the dialog throws std::invalid_argument(TEXT) into the
+  /// engine instead of answering, as a failed check inside the engine would.
+  std::optional<std::string> thrown;
 };
 
 /// One line of a script.

@@ -2,6 +2,7 @@
 
 #include <fstream>
 #include <sstream>
+#include <stdexcept>
 #include <utility>
 #include <vector>
 
@@ -56,7 +57,10 @@ void count_dialog() {
   }
 }
 
-const Rule* answer_for(Kind kind, int help_context, std::string_view match_text, std::string_view what) {
+namespace {
+
+/// The rule that answers the dialog (see answer_for).
+const Rule* find_rule(Kind kind, int help_context, std::string_view match_text, std::string_view what) {
   count_dialog();
   Session& s = session();
   const auto& rules = s.script.rules;
@@ -80,6 +84,17 @@ const Rule* answer_for(Kind kind, int help_context, std::string_view match_text,
   }
   s.failures.push_back("UNMATCHED " + std::string(what));
   return nullptr;
+}
+
+}  // namespace
+
+const Rule* answer_for(Kind kind, int help_context, std::string_view match_text, std::string_view what) {
+  const Rule* rule = find_rule(kind, help_context, match_text, what);
+  if (rule != nullptr && rule->answer.thrown) {
+    record(std::string(what) + " -> THROW " + *rule->answer.thrown);
+    throw std::invalid_argument(*rule->answer.thrown);
+  }
+  return rule;
 }
 
 void record(std::string line) { session().transcript.push_back(std::move(line)); }
