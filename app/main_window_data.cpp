@@ -36,11 +36,12 @@ const data_files::FileKind* file_kind(const QString& path) {
   return data_files::kind_of_extension(QFileInfo(path).suffix().toStdString());
 }
 
-/// The file dialogs' filter list: the kinds' filters in table order, `first` put first.
+/// The file dialogs' filter list: the kinds' filters in table order, `first` put first; a
+/// kind without this filter is left out.
 QString filters(std::string_view data_files::FileKind::*filter, const data_files::FileKind& first) {
   QStringList list = {QString::fromUtf8(first.*filter)};
   for (const data_files::FileKind& kind : data_files::kFileKinds)
-    if (&kind != &first) list << QString::fromUtf8(kind.*filter);
+    if (&kind != &first && !(kind.*filter).empty()) list << QString::fromUtf8(kind.*filter);
   return list.join(QStringLiteral(";;"));
 }
 
@@ -303,7 +304,7 @@ bool MainWindow::save_data_as(QString name) {
     }
     return save_zvd(name, subset.first() - 1, subset.last() - 1);
   }
-  if (file == nullptr) {
+  if (file == nullptr || file->save == data_files::kSaveNone) {
     user_messages().show(MessageKind::kError, QStringLiteral("Unable to save file - unrecognised file extension used!"));
     return false;
   }
