@@ -36,6 +36,9 @@ const data_files::FileKind* file_kind(const QString& path) {
   return data_files::kind_of_extension(QFileInfo(path).suffix().toStdString());
 }
 
+/// The kind of the program's own data files.
+const data_files::FileKind& zvd_kind() { return *data_files::kind_of_extension("ZVD"); }
+
 /// The file dialogs' filter list: the kinds' filters in table order, `first` put first; a
 /// kind without this filter is left out.
 QString filters(std::string_view data_files::FileKind::*filter, const data_files::FileKind& first) {
@@ -266,7 +269,7 @@ bool MainWindow::add_zvd(const QString& path) {
 void MainWindow::open_action() {
   const QString name = ask_open_file(
       this, QStringLiteral("Select data file"),
-      filters(&data_files::FileKind::open_filter, data_files::kFileKinds[0]) + QStringLiteral(";;All files (*)"));
+      filters(&data_files::FileKind::open_filter, zvd_kind()) + QStringLiteral(";;All files (*)"));
   if (!name.isEmpty()) open_data_file(name);
 }
 
@@ -286,9 +289,10 @@ void MainWindow::save_action() {
 
 void MainWindow::save_as_action() {
   if (!state_.data_loaded) return;
-  QString selected = kDataFileFilter;
-  const QString name = ask_save_file(this, QStringLiteral("Enter name for data file"),
-                                     filters(&data_files::FileKind::save_filter, data_files::kFileKinds[1]), &selected);
+  QString selected = QString::fromUtf8(zvd_kind().save_filter);
+  const QString name =
+      ask_save_file(this, QStringLiteral("Enter name for data file"),
+                    filters(&data_files::FileKind::save_filter, *data_files::kind_of_extension("DAT")), &selected);
   if (!name.isEmpty()) save_data_as(name);
 }
 
@@ -337,7 +341,7 @@ void MainWindow::add_action() {
     save_as_action();
     if (!is_zvd()) return;
   }
-  const QString name = ask_open_file(this, QStringLiteral("Select data file"), kDataFileFilter);
+  const QString name = ask_open_file(this, QStringLiteral("Select data file"), QString::fromUtf8(zvd_kind().open_filter));
   if (!name.isEmpty()) add_zvd(name);
 }
 
