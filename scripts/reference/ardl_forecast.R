@@ -4,6 +4,8 @@
 # LC(-1) takes the previous forecast after 2006Q4 and LY, LY(-1) and R their data.
 # Run from the repository root:  Rscript scripts/reference/ardl_forecast.R
 # Writes tests/reference/ardl-forecast/expected.csv (CI never runs this script).
+out_root <- Sys.getenv("REFERENCE_OUT", "tests/reference")  # where the file is written
+dir.create(file.path(out_root, "ardl-forecast"), showWarnings = FALSE, recursive = TRUE)
 d <- read.csv("tests/reference/ols-macro/data.csv")
 n_all <- nrow(d)
 lag1 <- function(v) c(NA, v[-length(v)])
@@ -32,4 +34,4 @@ add("IN_MEAN", mean(e_in)); add("IN_MEAN_ABS", mean(abs(e_in)))
 add("IN_MEAN_SQ", mean(e_in^2)); add("IN_RMS", sqrt(mean(e_in^2)))
 add("OUT_MEAN", mean(e_out)); add("OUT_MEAN_ABS", mean(abs(e_out)))
 add("OUT_MEAN_SQ", mean(e_out^2)); add("OUT_RMS", sqrt(mean(e_out^2)))
-write.csv(out, "tests/reference/ardl-forecast/expected.csv", row.names = FALSE, quote = FALSE)
+write.csv(out, file.path(out_root, "ardl-forecast/expected.csv"), row.names = FALSE, quote = FALSE)

@@ -24,6 +24,8 @@
 # coefficient of GM and AM and the ABS MA coefficient of EM at 0.1, the others 0.
 # gretl 2022c's mle of the same likelihoods (garch_in_mean.inp) agrees: LL to 1e-10, estimates to
 # 2e-5 and standard errors to 1e-5 relative (the gap is its BFGS stopping rule).
+out_root <- Sys.getenv("REFERENCE_OUT", "tests/reference")  # where the file is written
+dir.create(file.path(out_root, "garch"), showWarnings = FALSE, recursive = TRUE)
 data <- read.csv("tests/reference/garch/data.csv")
 rows <- 1:1001                      # row 1 is the pre-sample row
 y <- data$YN[rows]; x <- data$INPT[rows]
@@ -170,5 +172,5 @@ out <- rbind(
   one_case("EM", "EGARCH-M(1;1) YN on INPT normal", egarch_m_terms, five_point_scores(egarch_m_terms),
            c("INPT", "In Mean", "GARCH cons.", "MA lag 1", "ABS MA lag 1", "AR lag 1"),
            c(b0, 0, -1.3862943611198906, 0, 0.1, 0)))
-write.csv(out, "tests/reference/garch/in_mean_expected.csv", row.names = FALSE, quote = FALSE)
+write.csv(out, file.path(out_root, "garch/in_mean_expected.csv"), row.names = FALSE, quote = FALSE)
 print(out[, 1:4])

@@ -1,8 +1,8 @@
 # Tolerances of the GT.B case of tests/reference/garch/expected.csv, remade by that set's
 # own rule now that the iteration reaches its maximum from the estimator's start.
-# Run from the repository root with the folder of the GARCH reference generators (it
-# uses garch_lib.R and sys_reference_lib.R, base R only):
-#   Rscript scripts/reference/garch_start_tolerances.R <generators folder>
+# Run from the repository root (it uses garch_lib.R and sys_reference_lib.R of this folder,
+# base R only; another folder holding them may be given):
+#   Rscript scripts/reference/garch_start_tolerances.R [generators folder]
 # Writes tests/reference/garch/start_tolerances.csv (CI never runs this script).
 #
 # The set's rule: 3 times (1-2-5 ceiling, floor 1e-9 relative) the largest deviation from
@@ -14,8 +14,10 @@
 # from the estimator's start (least squares, c = 0.5, MA 0.1, AR 0, 10 degrees of freedom)
 # are measured against the set's exact values; a tolerance is the larger of the set's and
 # the one these stops need.
+out_root <- Sys.getenv("REFERENCE_OUT", "tests/reference")  # where the file is written
+dir.create(file.path(out_root, "garch"), showWarnings = FALSE, recursive = TRUE)
 args <- commandArgs(TRUE)
-stopifnot(length(args) == 1)
+if (length(args) == 0) args <- "scripts/reference"
 for (f in c("sys_reference_lib.R", "garch_lib.R")) source(file.path(args[1], f))
 data <- read.csv("tests/reference/garch/data.csv")
 expected <- read.csv("tests/reference/garch/expected.csv")
@@ -31,7 +33,7 @@ quantities <- function(th, V) {
 start <- c(st$ols_coef, 0.5, 0.1, 0, 0.1)
 stops <- list()
 for (damping in c(0.01, 1.0)) {
-  pr <- garch_part_iteration(st, start, damping, maxit = 200, variant = "step taken")
+  pr <- garch_stated_iteration(st, start, damping, maxit = 200, variant = "step taken")
   stopifnot(!pr$failed, pr$converged)
   stops[[length(stops) + 1]] <- quantities(pr$theta, pr$V)
 }
@@ -45,5 +47,5 @@ for (qn in names(stops[[1]])) {
   out <- rbind(out, data.frame(case = "GT.B", quantity = qn, tolerance = format(tol, scientific = TRUE),
                                tol_kind = "rel"))
 }
-write.csv(out, "tests/reference/garch/start_tolerances.csv", row.names = FALSE, quote = FALSE)
+write.csv(out, file.path(out_root, "garch/start_tolerances.csv"), row.names = FALSE, quote = FALSE)
 print(cbind(out, set = sapply(out$quantity, function(q) expected$tolerance[expected$quantity == q])))

@@ -4,6 +4,8 @@
 # forecasts are the fitted formula at each observation.
 # Run from the repository root:  Rscript scripts/reference/nonlinear_forecast.R
 # Writes tests/reference/nls-forecast/expected.csv (CI never runs this script).
+out_root <- Sys.getenv("REFERENCE_OUT", "tests/reference")  # where the file is written
+dir.create(file.path(out_root, "nls-forecast"), showWarnings = FALSE, recursive = TRUE)
 d <- read.csv("tests/reference/ols-macro/data.csv")
 est <- 1:188
 fit <- nls(LC ~ A + B * LY + C * log(INFL + 5), data = d[est, ], start = list(A = 0, B = 1, C = 0))
@@ -18,4 +20,4 @@ for (i in seq_along(future)) {
 }
 add("MEAN_ERR", mean(err)); add("MEAN_ABS_ERR", mean(abs(err)))
 add("MEAN_SQ_ERR", mean(err^2)); add("RMSE", sqrt(mean(err^2)))
-write.csv(out, "tests/reference/nls-forecast/expected.csv", row.names = FALSE, quote = FALSE)
+write.csv(out, file.path(out_root, "nls-forecast/expected.csv"), row.names = FALSE, quote = FALSE)

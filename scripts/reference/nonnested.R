@@ -3,6 +3,8 @@
 # Writes tests/reference/nonnested/expected.csv (CI never runs this script). Cases over
 # 1960Q1-2008Q4: M1 = LC on INPT LY INFL against M2 = LC on INPT LY R, and M1 = LC on INPT
 # INFL against the same M2 (two regressors of M2 outside M1, so that JA differs from J).
+out_root <- Sys.getenv("REFERENCE_OUT", "tests/reference")  # where the file is written
+dir.create(file.path(out_root, "nonnested"), showWarnings = FALSE, recursive = TRUE)
 suppressPackageStartupMessages(library(lmtest))
 unique_columns <- function(X1, X2) {
   X <- cbind(X1[, -1, drop = FALSE], X2[, -1, drop = FALSE])
@@ -76,4 +78,4 @@ d <- read.csv("tests/reference/ols-macro/data.csv")
 out <- rbind(
   one_case("LC_LY_INFL_VS_LY_R", lm(LC ~ LY + INFL, data = d), lm(LC ~ LY + R, data = d)),
   one_case("LC_INFL_VS_LY_R", lm(LC ~ INFL, data = d), lm(LC ~ LY + R, data = d)))
-write.csv(out, "tests/reference/nonnested/expected.csv", row.names = FALSE, quote = FALSE)
+write.csv(out, file.path(out_root, "nonnested/expected.csv"), row.names = FALSE, quote = FALSE)

@@ -9,6 +9,8 @@
 # regression and fit1 - F(G^-1(fit2)) in M2's. lmtest::petest writes its terms as the linear
 # model's side less the log model's, so its t-ratios are these with the linear model as M1
 # (the case LEVEL_C_INC_R_VS_LC_LY_INFL below) and their negatives with the log model as M1.
+out_root <- Sys.getenv("REFERENCE_OUT", "tests/reference")  # where the file is written
+dir.create(file.path(out_root, "nonnested-general"), showWarnings = FALSE, recursive = TRUE)
 suppressPackageStartupMessages(library(lmtest))
 d <- read.csv("tests/reference/ols-macro/data.csv")
 d$C <- exp(d$LC)
@@ -67,7 +69,7 @@ rows$definition <- c("observations", "adjusted log-likelihood of M1 (ln|DF| adde
                      paste("M1 coefficient", 1:3), paste("M2 coefficient", 1:3))
 rows$peer <- "R"
 write.csv(rows[, c("case", "quantity", "value", "tolerance", "tol_kind", "reading", "definition", "peer")],
-          "tests/reference/nonnested-general/expected.csv", row.names = FALSE, quote = FALSE)
+          file.path(out_root, "nonnested-general/expected.csv"), row.names = FALSE, quote = FALSE)
 # The qorv-run script's case (tests/tools/non_nested_general_macro.script), 1960Q2-2008Q4:
 # M1 = LC on INPT LY INFL (linear in Y = LC), M2 = LC - LC(-1) on INPT INFL R, the
 # difference formed from the observed lag.
@@ -82,7 +84,7 @@ diff_rows <- data.frame(case = "LC_LY_INFL_VS_DLC_INFL_R", quantity = c("N", "PE
                         value = c(length(s), pe12, pe21), tolerance = c(0, 1e-8, 1e-8),
                         tol_kind = c("abs", "rel", "rel"), reading = "definite",
                         definition = c("observations", "PE M1 against M2", "PE M2 against M1"), peer = "R")
-write.table(diff_rows, "tests/reference/nonnested-general/expected.csv", sep = ",", append = TRUE,
+write.table(diff_rows, file.path(out_root, "nonnested-general/expected.csv"), sep = ",", append = TRUE,
             row.names = FALSE, col.names = FALSE, quote = FALSE)
 # The same two models the other way round, the linear model as M1: M1 = C on INPT INC R
 # (F = Y, DF = 1), M2 = LC on INPT LY INFL (G = log Y, DG = 1/Y). PE straight from
@@ -93,5 +95,5 @@ level_rows <- data.frame(case = "LEVEL_C_INC_R_VS_LC_LY_INFL", quantity = c("N",
                          tol_kind = c("abs", "rel", "rel"), reading = "definite",
                          definition = c("observations", "PE M1 against M2 (lmtest petest)",
                                         "PE M2 against M1 (lmtest petest)"), peer = "R")
-write.table(level_rows, "tests/reference/nonnested-general/expected.csv", sep = ",", append = TRUE,
+write.table(level_rows, file.path(out_root, "nonnested-general/expected.csv"), sep = ",", append = TRUE,
             row.names = FALSE, col.names = FALSE, quote = FALSE)

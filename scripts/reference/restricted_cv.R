@@ -22,9 +22,11 @@
 # Quantities: LL (restricted log-likelihood), LR and DF of the restrictions, BETA:i:j
 # (element i of vector j), SE:i:j (gretl's standard error times sqrt((n - kreg - r)/n),
 # gretl's error covariance being divided by n - kreg - r rather than n).
+out_root <- Sys.getenv("REFERENCE_OUT", "tests/reference")  # where the file is written
+dir.create(file.path(out_root, "restricted-cv"), showWarnings = FALSE, recursive = TRUE)
 suppressPackageStartupMessages(library(urca))
-data_file <- "/work/shared/reference/cointegration/data.csv"
-out_file <- "tests/reference/restricted-cv/expected.csv"
+data_file <- normalizePath("tests/reference/cointegration/data.csv")
+out_file <- file.path(out_root, "restricted-cv/expected.csv")
 n <- 196
 kreg <- 4
 rows <- list()

@@ -186,7 +186,7 @@ class DataCommandsReference : public qorv::testing::DataCommandsTest,
     const bool trend = q[1] == "CT";
     const data::AdfBlock& block = trend ? f.trend : f.intercept;
     const auto at = static_cast<std::size_t>(trend ? 1 : 0);
-    if (q[0] == "CV" || q[0] == "CV_PART4105TEXT") {
+    if (q[0] == "CV" || q[0] == "CV_PRINTED") {
       const auto lines = lines_starting(page_, " 95% critical value for the augmented Dickey-Fuller statistic");
       const std::string line = at < lines.size() ? lines[at] : "";
       return {block.critical_value, line.substr(line.find('=') + 1, 9)};
