@@ -1,7 +1,7 @@
 // Non-linear least squares from the typed equation to the estimate's page: NIST's MGH10
-// model y = b1·exp(b2/(x + b3)) from NIST's second start (17 Gauss-Newton steps of 7
-// formula evaluations each), and a Cobb-Douglas production function Y = A·K^B·L^G on 500
-// pseudo-random observations.
+// model y = b1·exp(b2/(x + b3)) from NIST's second start (9 Gauss-Newton steps of 7
+// formula evaluations each and a few halvings), and a Cobb-Douglas production function
+// Y = A·K^B·L^G on 500 pseudo-random observations. Each reports its Gauss-Newton steps.
 #include <benchmark/benchmark.h>
 
 #include <array>
@@ -56,7 +56,8 @@ void mgh10_report(benchmark::State& state) {
   const auto page = std::filesystem::temp_directory_path() / "nonlinear_benchmark_page.txt";
   for (auto _ : state) estimate_and_report({0.02, 4000, 250}, page);
   const auto& s = single::estimation();
-  if (s.status != single::status::kEstimated || s.iterations != 17) state.SkipWithError("not the 17-step estimate");
+  state.counters["steps"] = s.iterations;
+  if (s.status != single::status::kEstimated || s.iterations != 9) state.SkipWithError("not the 9-step estimate");
 }
 
 /// Y = 2·K^0.3·L^0.6·exp(u) over n observations, K and L uniform on [1, 11), u with
@@ -78,6 +79,7 @@ void cobb_douglas_report(benchmark::State& state) {
   set_equation("Y = A*K^B*L^G");
   const auto page = std::filesystem::temp_directory_path() / "nonlinear_benchmark_page.txt";
   for (auto _ : state) estimate_and_report({1.0, 0.5, 0.5}, page);
+  state.counters["steps"] = single::estimation().iterations;
   if (single::estimation().status != single::status::kEstimated) state.SkipWithError("the estimate failed");
 }
 

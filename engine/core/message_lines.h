@@ -46,6 +46,7 @@ inline constexpr MessageLines kNonNestedDependents{99, 99};  ///< dependent vari
 inline constexpr MessageLines kNonNestedSameFit{100, 100};   ///< the fitted values are almost the same
 inline constexpr MessageLines kArFirstStepFailed{101, 102};  ///< first regression of the AR iteration singular
 inline constexpr MessageLines kArIterationFailed{103, 104};  ///< a step of the AR iteration singular
+inline constexpr MessageLines kNoDescent{105, 107};          ///< no fraction of a non-linear step lowers the fit
 inline constexpr MessageLines kOverflow{121, 125};           ///< values too large in an iteration
 inline constexpr MessageLines kMissingValueMet{126, 131};    ///< the missing-value code met in the data or a formula
 inline constexpr MessageLines kOneVectorRestrictions{132, 137};  ///< too few restrictions on one vector
@@ -58,7 +59,8 @@ inline constexpr std::array kAll = {
     kExactFitRecursive,  kDeletionListUnusable, kSingularTestRegression, kMaStartFailed,     kSingularDerivatives,
     kNonNestedSingular,  kDataSetTooLarge,     kWriteError,            kFrequencyMismatch,   kBadVariableNames,
     kNonNestedSameModels, kNonNestedRules,     kNonNestedNested,       kNonNestedDependents, kNonNestedSameFit,
-    kArFirstStepFailed,  kArIterationFailed,   kOverflow,              kMissingValueMet,     kOneVectorRestrictions};
+    kArFirstStepFailed,  kArIterationFailed,   kNoDescent,             kOverflow,            kMissingValueMet,
+    kOneVectorRestrictions};
 }  // namespace msg
 
 }  // namespace qorv::core

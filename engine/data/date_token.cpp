@@ -160,4 +160,22 @@ DateToken PARSEDATE(std::string_view token) {
   return DateToken{};
 }
 
+DateToken parse_month_first(std::string_view token) {
+  const std::string_view trimmed = trim(token);
+  std::vector<std::string_view> fields;
+  std::size_t from = 0;
+  while (fields.size() <= 3) {
+    const auto at = trimmed.find_first_of("-/:", from);
+    fields.push_back(trimmed.substr(from, at == std::string_view::npos ? at : at - from));
+    if (at == std::string_view::npos) break;
+    from = at + 1;
+  }
+  if (fields.size() != 3) return {};
+  for (std::size_t i = 0; i < fields.size(); ++i)
+    if (fields[i].empty() || !digit_text::ISALLDIGITS(fields[i]) || (i < 2 && fields[i].size() > 2)) return {};
+  // The day first, the order of the other calendar dates.
+  const DateToken date = PARSEDATE(std::string(fields[1]) + "-" + std::string(fields[0]) + "-" + std::string(fields[2]));
+  return date.is_day_date() && date.day > 0 ? date : DateToken{};
+}
+
 }  // namespace qorv::data

@@ -30,6 +30,12 @@ struct DateToken {
 /// Months must be 1..12 and days real calendar days; anything else is kind 0.
 DateToken PARSEDATE(std::string_view token);
 
+/// Reads a calendar date written month-day-year: three fields of digits with "-", "/" or
+/// ":" separators, the month first (1 or 2 digits), then the day (1 or 2 digits), then
+/// the year. "1/31/2000" is 31 January 2000 and "2/1/2000" 1 February 2000. Anything else,
+/// or a month or day that does not exist, is kind 0.
+DateToken parse_month_first(std::string_view token);
+
 /// Rewrites a date written with "-" separators as digits: year x 10000 + month x 100 +
 /// day for three fields, year x 100 + month for two. A first field below 32 is the day
 /// (three fields) or the month (two fields). A one- or two-digit year below 40 is 20yy,

@@ -173,6 +173,36 @@ std::string settle_dates(const std::vector<RowDate>& rows, Dating& out) {
   return {};
 }
 
+/// The column read month-day-year; empty when a row does not read that way.
+std::vector<RowDate> month_first_column(const std::vector<RowDate>& rows) {
+  std::vector<RowDate> out = rows;
+  for (RowDate& row : out) {
+    row.date = parse_month_first(row.text);
+    if (row.date.kind == 0) return {};
+  }
+  return out;
+}
+
+/// Settles the dates of the first column, day-month-year where that reading holds. The
+/// whole column is read month-day-year instead when every row reads that way and settles,
+/// and either some row is no day-month-year date (`day_first_refusal`, the refusal it
+/// would give) or the day-month-year dates follow one another at no frequency while the
+/// month-day-year ones do. Empty message on success; else the day-month-year refusal.
+std::string settle_column(std::vector<RowDate>& rows, const std::string& day_first_refusal, Dating& out) {
+  std::string problem = day_first_refusal;
+  if (problem.empty()) {
+    problem = settle_dates(rows, out);
+    if (problem.empty() && out.frequency != obs_calendar::kUndated) return {};
+  }
+  std::vector<RowDate> month_first = month_first_column(rows);
+  Dating alternative;
+  if (month_first.empty() || !settle_dates(month_first, alternative).empty()) return problem;
+  if (day_first_refusal.empty() && alternative.frequency == obs_calendar::kUndated) return problem;
+  rows = std::move(month_first);
+  out = alternative;
+  return {};
+}
+
 }  // namespace
 
 ImportResult read_delimited_text(const std::vector<std::string>& records) {
@@ -225,6 +255,7 @@ ImportResult read_delimited_text(const std::vector<std::string>& records) {
 
   const std::size_t nvars = names.size();
   std::vector<RowDate> dates;
+  std::string day_first_refusal;  // the first date only the month-first reading takes
   std::vector<double> by_row;  // row after row, nvars values each
   for (std::size_t r = row_at; r < records.size(); r = next_filled(records, r + 1)) {
     const std::size_t line = r + 1;
@@ -240,9 +271,13 @@ ImportResult read_delimited_text(const std::vector<std::string>& records) {
     // Observation numbers from 3000 up look like no date; they only have to be numbers.
     const bool numbered = !dates.empty() && is_observation_number(dates.front().date) &&
                           digit_text::ISALLDIGITS(date_text);
-    if (date.kind == 0 && !numbered)
-      return refusal(located(kErrorReading, line, 1,
-                             quoted(date_text) + " is not a date or an observation number"));
+    if (date.kind == 0 && !numbered) {
+      // A date the month-first reading takes may belong to a column written that way.
+      std::string refused = located(kErrorReading, line, 1,
+                                    quoted(date_text) + " is not a date or an observation number");
+      if (parse_month_first(date_text).kind == 0) return refusal(std::move(refused));
+      if (day_first_refusal.empty()) day_first_refusal = std::move(refused);
+    }
     if (dates.size() == static_cast<std::size_t>(limits::kMaxObs) ||
         (dates.size() + 1) * nvars > static_cast<std::size_t>(limits::kCapacity))
       return refusal(located(kTooManyObservations, line));
@@ -259,7 +294,7 @@ ImportResult read_delimited_text(const std::vector<std::string>& records) {
     return refusal(located(kErrorReading, 0, 0, "The file holds no rows of data"));
 
   Dating dating;
-  if (std::string problem = settle_dates(dates, dating); !problem.empty())
+  if (std::string problem = settle_column(dates, day_first_refusal, dating); !problem.empty())
     return refusal(std::move(problem));
 
   ImportResult result;

@@ -37,7 +37,11 @@ inline constexpr std::string_view kLongTime =
 /// a semicolon, else runs of blanks. Fields may be quoted ("" is a quote inside). Empty
 /// trailing header columns are dropped. A cell that is empty, "NA", "#N/A" or "." is
 /// missing; any other cell must be a number (read the same in every locale). The dates of
-/// the first column settle the frequency and start; they must follow one another. Day
+/// the first column settle the frequency and start; they must follow one another. Dates
+/// with three numeric fields are day-month-year when the first field is below 32; the whole
+/// column is read month-day-year instead when every row reads that way and either some row
+/// is no day-month-year date or only the month-day-year dates follow one another at a
+/// frequency ("2/1/2000", "3/1/2000", ... as month starts). Day
 /// dates whose days of the month vary by more than 3 add the columns DAY, MONTH and YEAR
 /// in front. On failure the message names the line (and the column) and the problem.
 /// Cost linear in the file's size.

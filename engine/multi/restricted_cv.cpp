@@ -442,9 +442,21 @@ CvFailure iterate(const CvProblem& problem, const CvRestrictions& restrictions, 
   double criterion = 0.0;
   if (!cv_criterion(problem, next, problem.r, criterion)) return CvFailure::kCollinearVectors;
   const double c = -problem.n * (criterion - state.start_criterion);
-  if (newton && state.count >= 2)
-    state.damping = c > state.previous_c ? std::min(kMaxDamping, state.damping * 1.5)
-                                         : std::max(kMinDamping, state.damping * 0.5);
+  if (newton && state.count >= 2) {
+    // A step that raised c may still have carried the vectors past the maximum along its
+    // direction: the score at the new vectors then points back. Lengthening such steps
+    // towards the factor's bound swings the vectors from one side of the maximum to the
+    // other while the likelihood hardly moves, so only a step that fell short grows.
+    bool fell_short = c > state.previous_c;
+    if (fell_short) {
+      StepTerms at_next;
+      if (step_terms(problem, next, at_next) != CvFailure::kNone) return CvFailure::kCollinearVectors;
+      double slope = 0.0;
+      for (std::size_t i = 0; i < next.size(); ++i) slope += at_next.score[i] * (next[i] - state.theta[i]);
+      fell_short = slope > 0.0;
+    }
+    state.damping = fell_short ? std::min(kMaxDamping, state.damping * 1.5) : std::max(kMinDamping, state.damping * 0.5);
+  }
   for (const double x : next)
     if (!(std::abs(x) <= kCvOverflow)) return newton ? CvFailure::kOverflowNewton : CvFailure::kOverflowSwitching;
   bool small = std::abs(c - state.previous_c) <= kCriterionChange;

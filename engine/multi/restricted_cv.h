@@ -134,8 +134,9 @@ CvFailure start_iteration(const CvProblem& problem, std::span<const double> thet
                           double damping, CvIteration& state);
 
 /// One iteration: a step of the chosen algorithm, the criterion c = −n(L − L0), the
-/// damping rule of Newton-Raphson (×1.5 after a step that raised c, ×0.5 after one that
-/// did not, within its bounds), the overflow test and the convergence test: c changing by
+/// damping rule of Newton-Raphson (×1.5 after a step that raised c and stopped short of the
+/// maximum along its direction, ×0.5 after any other, within its bounds), the overflow
+/// test and the convergence test: c changing by
 /// at most 1e-5 and every vector's absolute changes summing to at most 1e-9·(k + the sum
 /// of its absolute values). The steps shrink geometrically, often by half an iteration,
 /// so a looser step test stops while the vectors are still far from the maximum.

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
+#include <limits>
 
 #include "engine/core/num/packed_least_squares.h"
 #include "engine/single/iteration_limit.h"
@@ -14,6 +15,12 @@ namespace {
 
 using Index = std::size_t;
 
+/// The cube root of the machine epsilon 2⁻⁵²: the relative step of the central differences.
+constexpr double kRelativeStep = 6.0554544523933395e-6;
+/// Rounding error of the minimand, relative to Σ|eₜ·fₜ| + minimand: a few units of the
+/// last place in each fitted value, carried into each squared residual.
+constexpr double kRounding = 16.0 * std::numeric_limits<double>::epsilon();
+
 bool all_present(std::span<const double> values) {
   return std::none_of(values.begin(), values.end(),
                       [](double v) { return v == limits::kMissing || !std::isfinite(v); });
@@ -22,8 +29,9 @@ bool all_present(std::span<const double> values) {
 /// The iteration's arrays, sized once.
 struct Work {
   int n = 0, m = 0, l = 0;
-  std::vector<double> fitted, plus, minus, residuals, jacobian, projected, step, fit, scratch, inverse,
-      instrument_inverse;
+  std::vector<double> fitted, plus, minus, residuals, trial_fitted, trial_residuals, jacobian, projected, step, fit, scratch, inverse,
+      instrument_inverse, coefficients;
+  std::vector<double> direction, second;  // the full step; a trial point one step further
   std::vector<int> columns;             // 0, 1..m: regressors of the step regression
   std::vector<int> instrument_columns;  // 0, 1..l
 };
@@ -34,19 +42,32 @@ NonLinearStatus derivatives(const NonLinearProblem& p, std::vector<double>& thet
   for (int i = 0; i < w.m; ++i) {
     const auto at = static_cast<Index>(i);
     const double value = theta[at], d = derivative_step(value);
-    theta[at] = value + d;
-    const bool up = p.model(theta, w.plus) && all_present(w.plus);
-    theta[at] = value - d;
-    const bool down = up && p.model(theta, w.minus) && all_present(w.minus);
+    // The points actually evaluated: their difference is exact, d rounded is not.
+    const double up = value + d, down = value - d;
+    theta[at] = up;
+    const bool have_up = p.model(theta, w.plus) && all_present(w.plus);
+    theta[at] = down;
+    const bool have_down = have_up && p.model(theta, w.minus) && all_present(w.minus);
     theta[at] = value;
-    if (!down) return NonLinearStatus::kMissingValue;
+    if (!have_down) return NonLinearStatus::kMissingValue;
     double* column = w.jacobian.data() + at * n;
+    const double width = up - down;
     for (Index t = 0; t < n; ++t) {
-      column[t] = (w.plus[t] - w.minus[t]) / (2.0 * d);
+      column[t] = (w.plus[t] - w.minus[t]) / width;
       if (!(std::fabs(column[t]) <= kLargestDerivative)) return NonLinearStatus::kDerivativeTooLarge;
     }
   }
   return NonLinearStatus::kConverged;
+}
+
+/// Projects `column` (n values) on the instruments into w.fit, through the instruments'
+/// inverse cross products built at the start. False on a non-finite result.
+bool project(const NonLinearProblem& p, std::span<const double> column, Work& w) {
+  double rss = 0.0;
+  int fail = 0;
+  core::PACKEDXTXSOLVE(p.instruments, 0, column, w.instrument_columns, w.l, w.n, w.n, 0, core::kSolveReuseInverse,
+                       w.coefficients, w.fit, w.scratch, rss, w.instrument_inverse, fail);
+  return fail == 0;
 }
 
 /// Regresses the residuals on the derivatives (projected on the instruments when there are
@@ -54,35 +75,79 @@ NonLinearStatus derivatives(const NonLinearProblem& p, std::vector<double>& thet
 bool regress(const NonLinearProblem& p, Work& w) {
   double rss = 0.0;
   int fail = 0;
-  std::span<const double> regressors = w.jacobian;
+  const auto n = static_cast<Index>(w.n);
   if (w.l > 0) {
-    const auto n = static_cast<Index>(w.n);
     for (int i = 0; i < w.m; ++i) {
-      const auto column = std::span<const double>(w.jacobian).subspan(static_cast<Index>(i) * n, n);
-      std::vector<double> coefficients(static_cast<Index>(w.l));
-      core::PACKEDXTXSOLVE(p.instruments, 0, column, w.instrument_columns, w.l, w.n, w.n, 0,
-                           i == 0 ? 0 : core::kSolveReuseInverse, coefficients, w.fit, w.scratch, rss,
-                           w.instrument_inverse, fail);
-      if (fail != 0) return false;
+      if (!project(p, std::span<const double>(w.jacobian).subspan(static_cast<Index>(i) * n, n), w)) return false;
       std::copy(w.fit.begin(), w.fit.end(), w.projected.begin() + static_cast<long>(static_cast<Index>(i) * n));
     }
-    regressors = w.projected;
   }
+  const std::span<const double> regressors = w.l > 0 ? w.projected : w.jacobian;
   core::PACKEDXTXSOLVE(regressors, 0, w.residuals, w.columns, w.m, w.n, w.n, 0, 0, w.step, w.fit, w.scratch, rss,
                        w.inverse, fail);
   return fail == 0;
 }
 
-/// Evaluates the model at theta into w.fitted and the residuals; false on a missing value.
-bool evaluate(const NonLinearProblem& p, std::span<const double> theta, Work& w) {
-  if (!p.model(theta, w.fitted) || !all_present(w.fitted)) return false;
-  for (Index t = 0; t < w.fitted.size(); ++t) w.residuals[t] = p.y[t] - w.fitted[t];
+/// The minimand and its rounding error at theta.
+struct Minimand {
+  double value = 0.0;
+  double rounding = 0.0;
+};
+
+/// Evaluates the model at theta into `fitted`, `residuals` and the minimand (Σ e², or e'Pe
+/// with instruments); false on a missing value.
+bool evaluate(const NonLinearProblem& p, std::span<const double> theta, Work& w, std::span<double> fitted,
+              std::span<double> residuals, Minimand& q) {
+  if (!p.model(theta, fitted) || !all_present(fitted)) return false;
+  long double sum = 0.0L, scale = 0.0L;
+  for (Index t = 0; t < fitted.size(); ++t) {
+    residuals[t] = p.y[t] - fitted[t];
+    sum += static_cast<long double>(residuals[t]) * residuals[t];
+    scale += std::fabs(static_cast<long double>(residuals[t]) * fitted[t]);
+  }
+  if (w.l > 0) {
+    if (!project(p, residuals, w)) return false;
+    sum = 0.0L;
+    for (const double v : w.fit) sum += static_cast<long double>(v) * v;
+  }
+  q.value = static_cast<double>(sum);
+  q.rounding = kRounding * static_cast<double>(scale + sum);
+  return std::isfinite(q.value);
+}
+
+/// Evaluates the model at a trial point; true when the minimand there is present and not
+/// above `current`.
+bool no_rise(const NonLinearProblem& p, std::span<const double> trial, Work& w, const Minimand& current,
+             Minimand& next) {
+  return evaluate(p, trial, w, w.trial_fitted, w.trial_residuals, next) && next.value <= current.value;
+}
+
+/// One step of grace for a full step that raised the minimand to `raised` at `trial` (its
+/// fitted values and residuals in the trial arrays): the next full step from there is
+/// taken with it when that lowers the minimand below `current`. Into `trial` and `next`;
+/// the derivatives and the step of the iteration are overwritten.
+bool grace_step(const NonLinearProblem& p, std::vector<double>& trial, Work& w, const Minimand& current,
+                Minimand& next) {
+  w.residuals.swap(w.trial_residuals);
+  const bool stepped = derivatives(p, trial, w) == NonLinearStatus::kConverged && regress(p, w);
+  w.residuals.swap(w.trial_residuals);
+  if (!stepped) return false;
+  for (Index i = 0; i < trial.size(); ++i) w.second[i] = trial[i] + w.step[i];
+  if (!no_rise(p, w.second, w, current, next)) return false;
+  std::copy(w.second.begin(), w.second.end(), trial.begin());
+  return true;
+}
+
+/// Whether every |step_i| is at most `tolerance`·(|θᵢ| + kStepFloor).
+bool steps_within(std::span<const double> step, std::span<const double> theta, double tolerance) {
+  for (Index i = 0; i < step.size(); ++i)
+    if (!(std::fabs(step[i]) <= tolerance * (std::fabs(theta[i]) + kStepFloor))) return false;
   return true;
 }
 
 }  // namespace
 
-double derivative_step(double theta) { return theta == 0.0 ? 0.0001 : 0.001 * std::fabs(theta); }
+double derivative_step(double theta) { return theta == 0.0 ? 0.0001 : kRelativeStep * std::fabs(theta); }
 
 NonLinearFit GAUSSNEWTON(const NonLinearProblem& p, std::span<const double> start) {
   NonLinearFit out;
@@ -97,6 +162,8 @@ NonLinearFit GAUSSNEWTON(const NonLinearProblem& p, std::span<const double> star
   w.plus.resize(n);
   w.minus.resize(n);
   w.residuals.resize(n);
+  w.trial_fitted.resize(n);
+  w.trial_residuals.resize(n);
   w.jacobian.resize(n * m);
   w.projected.resize(w.l > 0 ? n * m : 0);
   w.step.resize(m);
@@ -104,17 +171,31 @@ NonLinearFit GAUSSNEWTON(const NonLinearProblem& p, std::span<const double> star
   w.scratch.resize(std::max({n, m, l}));
   w.inverse.resize(m * (m + 1) / 2);
   w.instrument_inverse.resize(l * (l + 1) / 2);
+  w.coefficients.resize(l);
+  w.direction.resize(m);
+  w.second.resize(m);
   for (int j = 0; j <= w.m; ++j) w.columns.push_back(j);
   for (int j = 0; j <= w.l; ++j) w.instrument_columns.push_back(j);
-
-  std::vector<double> theta(start.begin(), start.end());
-  const double tolerance = 0.00001 * w.m;
-  int limit = kGaussNewtonLimit;
   out.status = NonLinearStatus::kConverged;
-  if (!evaluate(p, theta, w)) {
+  if (w.l > 0) {
+    // The instruments' inverse cross products, once: every projection reuses them.
+    double rss = 0.0;
+    int fail = 0;
+    core::PACKEDXTXSOLVE(p.instruments, 0, p.y, w.instrument_columns, w.l, w.n, w.n, 0, core::kSolveInverseOnly,
+                         w.coefficients, w.fit, w.scratch, rss, w.instrument_inverse, fail);
+    if (fail != 0) {
+      out.status = NonLinearStatus::kSingular;
+      return out;
+    }
+  }
+
+  std::vector<double> theta(start.begin(), start.end()), trial(m);
+  Minimand current;
+  if (!evaluate(p, theta, w, w.fitted, w.residuals, current)) {
     out.status = NonLinearStatus::kMissingValue;
     return out;
   }
+  int limit = kGaussNewtonLimit;
   while (true) {
     if (out.iterations >= limit) {
       bool abandon = false, print = false;
@@ -136,21 +217,44 @@ NonLinearFit GAUSSNEWTON(const NonLinearProblem& p, std::span<const double> star
       out.status = NonLinearStatus::kSingular;
       return out;
     }
-    double moved = 0.0;
-    for (Index i = 0; i < m; ++i) {
-      theta[i] += w.step[i];
-      moved += std::fabs(w.step[i]);
-    }
     ++out.iterations;
-    if (!evaluate(p, theta, w)) {
-      out.status = NonLinearStatus::kMissingValue;
+    std::copy(w.step.begin(), w.step.end(), w.direction.begin());
+    const bool converged = steps_within(w.direction, theta, kStepTolerance);
+    const bool small = steps_within(w.direction, theta, kSmallStep);
+    Minimand next;
+    for (Index i = 0; i < m; ++i) trial[i] = theta[i] + w.direction[i];
+    const bool present = evaluate(p, trial, w, w.trial_fitted, w.trial_residuals, next);
+    bool taken = present && next.value <= current.value;
+    if (present && !taken && !small) {
+      // A full step that overshoots along a curved valley is often put right by the next:
+      // the two are taken together (two iterations) when they end below the current
+      // minimand, where halving would creep along the valley.
+      taken = grace_step(p, trial, w, current, next);
+      if (taken) ++out.iterations;
+    }
+    // Else the largest fraction 1/2, 1/4, ... of the step that does not raise the minimand.
+    double fraction = 1.0;
+    for (int halving = 0; halving < kStepHalvings && !taken; ++halving) {
+      fraction *= 0.5;
+      for (Index i = 0; i < m; ++i) trial[i] = theta[i] + fraction * w.direction[i];
+      taken = no_rise(p, trial, w, current, next);
+    }
+    if (!taken) {
+      // No fraction lowers the minimand: at rounding level a small step is convergence.
+      if (converged || small) break;
+      out.status = NonLinearStatus::kNoDescent;
       return out;
     }
-    if (moved < tolerance) break;
+    const double fall = current.value - next.value;
+    theta.swap(trial);
+    w.fitted.swap(w.trial_fitted);
+    w.residuals.swap(w.trial_residuals);
+    current = next;
+    if (converged || (small && fall <= current.rounding)) break;
   }
 
   // The estimates: fitted values, derivatives and inverse cross products at the final θ.
-  if (!evaluate(p, theta, w)) {
+  if (!evaluate(p, theta, w, w.fitted, w.residuals, current)) {
     out.status = NonLinearStatus::kMissingAtEnd;
     return out;
   }

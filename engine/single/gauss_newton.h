@@ -1,4 +1,5 @@
-// Non-linear least squares by undamped Gauss-Newton steps with central-difference
+// Non-linear least squares by Gauss-Newton steps, halved where they would raise the sum
+// of squares, with central-difference
 // derivatives of the model, on caller-owned arrays: no estimation state, no dialog but the
 // iteration-limit question. The model is any routine that fills the fitted values at a
 // parameter vector (the non-linear estimators pass a compiled formula).
@@ -17,6 +18,15 @@ using NonLinearModel = std::function<bool(std::span<const double> theta, std::sp
 inline constexpr double kLargestDerivative = 5.184705528587097e21;
 /// Gauss-Newton steps before the iteration-limit question.
 inline constexpr int kGaussNewtonLimit = 40;
+/// Times a step that would raise the minimand is halved before the iteration gives up.
+inline constexpr int kStepHalvings = 30;
+/// Converged when every step is below this fraction of |θᵢ| + kStepFloor.
+inline constexpr double kStepTolerance = 1e-8;
+/// Steps below this fraction of |θᵢ| + kStepFloor are small enough to stop where the
+/// minimand changes only by rounding.
+inline constexpr double kSmallStep = 1e-6;
+/// The scale below which a parameter counts as near zero in the convergence test.
+inline constexpr double kStepFloor = 0.0001;
 
 /// The problem: y and, for the two-stage estimator, l instruments (n × l, column-major).
 struct NonLinearProblem {
@@ -31,10 +41,11 @@ struct NonLinearProblem {
 enum class NonLinearStatus {
   kConverged,
   kNotConverged,        ///< the limit was reached and the user chose the non-convergent results
-  kMissingValue,        ///< a fitted value was missing during the iteration
+  kMissingValue,        ///< a fitted value was missing at the start
   kMissingAtEnd,        ///< the final evaluation at the estimates gave a missing value
   kDerivativeTooLarge,  ///< a derivative above kLargestDerivative
   kSingular,            ///< the derivatives' (or projected derivatives') cross products are singular
+  kNoDescent,           ///< no fraction of a large step lowers the minimand
   kAbandoned,           ///< the limit was reached and the estimation was abandoned
   kBadShape,            ///< counts or lengths that do not fit
 };
@@ -50,19 +61,32 @@ struct NonLinearFit {
   double rss = 0.0;               ///< Σ (y − fitted)²
 };
 
-/// Step for the central difference of a parameter at `theta`: 0.001·|theta|, or 0.0001 at 0.
+/// Step for the central difference of a parameter at `theta`: the cube root of the machine
+/// epsilon times |theta| (about 6.06e-6·|theta|, the step that balances the difference's
+/// truncation error against rounding), or 0.0001 at 0.
 double derivative_step(double theta);
 
 /// Gauss-Newton from `start` (m parameters):
-/// 1. evaluate the model; each evaluation with a missing value fails (kMissingValue);
+/// 1. evaluate the model; a missing value at the start fails (kMissingValue); the minimand
+///    is Σ e², or e'Pe with instruments (P the projection on them);
 /// 2. derivative column i = (f(θ + dᵢeᵢ) − f(θ − dᵢeᵢ)) / (2dᵢ), dᵢ = derivative_step(θᵢ);
 /// 3. regress the residuals on the derivatives (least squares, or two-stage least squares
-///    on the instruments); the step is added to θ;
-/// 4. converged when Σ|step| < 0.00001·m; after 40 steps ITERATIONLIMIT (when
-///    `ask_at_limit`) may raise the limit, abandon, or keep the non-convergent values;
-/// 5. the model is evaluated once more, the derivatives and the inverse cross products are
+///    on the instruments): the step;
+/// 4. θ + step is taken when the minimand there is present and not above the current one;
+///    a full step (not small, see 5) that raised it is taken together with the next full
+///    step from there when the two end below the current minimand (a step of grace, two
+///    iterations); else the step is halved, up to kStepHalvings times, until the minimand
+///    is not above the current one;
+/// 5. converged when every |stepᵢ| <= kStepTolerance·(|θᵢ| + kStepFloor), or when every
+///    |stepᵢ| <= kSmallStep·(|θᵢ| + kStepFloor) and the minimand changes by rounding only
+///    (no fraction of the step lowers it, or it falls by less than its rounding error); no
+///    fraction lowering it while the step is larger fails (kNoDescent); after 40 steps
+///    ITERATIONLIMIT (when `ask_at_limit`) may raise the limit, abandon, or keep the
+///    non-convergent values;
+/// 6. the model is evaluated once more, the derivatives and the inverse cross products are
 ///    taken at the estimates.
-/// Cost per step: (2m + 1) model evaluations and n·m²/2 multiply-adds.
+/// Cost per step: (2m + 1) model evaluations and n·m²/2 multiply-adds; each halving one
+/// more evaluation, a step of grace 2m + 1 more.
 NonLinearFit GAUSSNEWTON(const NonLinearProblem& problem, std::span<const double> start);
 
 }  // namespace qorv::single

@@ -28,6 +28,7 @@ void explain(NonLinearStatus status, int code) {
     case NonLinearStatus::kMissingValue:
     case NonLinearStatus::kMissingAtEnd: core::SHOWMSGFILE(core::msg::kMissingValueMet); break;
     case NonLinearStatus::kDerivativeTooLarge: core::SHOWMSGFILE(core::msg::kOverflow); break;
+    case NonLinearStatus::kNoDescent: core::SHOWMSGFILE(core::msg::kNoDescent); break;
     case NonLinearStatus::kSingular:
       core::SHOWMSGFILE(code == method::kNls ? core::msg::kSingularDerivatives : core::msg::kSingularInstruments);
       break;

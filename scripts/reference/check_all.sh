@@ -44,7 +44,7 @@ generate() {
     nls-forecast) R "$here/nonlinear_forecast.R" ;;
     nonnested) R "$here/nonnested.R" ;;
     nonnested-general) R "$here/nonnested_general.R" ;;
-    restricted-cv) R "$here/restricted_cv.R" ;;
+    restricted-cv) R "$here/restricted_cv.R" && R "$here/restricted_cv_monthly.R" ;;
     *) echo "unknown set $1" >&2; return 2 ;;
   esac
 }

@@ -85,11 +85,23 @@ TEST_F(TextImport, LinesLongerThanAnyBufferAndLongDescriptions) {
 }
 
 struct Dated {
-  const char* file;
+  const char* file;  ///< the file read, or what the case shows
   int frequency, periods, start_year, start_period, century;
   std::vector<std::string> names;
   std::vector<double> first_row;
 };
+
+void expect_dated(const ImportResult& r, const Dated& c) {
+  ASSERT_TRUE(r.ok) << r.message.text;
+  EXPECT_EQ(r.data.frequency, c.frequency);
+  EXPECT_EQ(r.data.periods_per_year, c.periods);
+  EXPECT_EQ(r.data.start_year, c.start_year);
+  EXPECT_EQ(r.data.start_period, c.start_period);
+  EXPECT_EQ(r.data.century, c.century);
+  EXPECT_EQ(r.data.names, c.names);
+  for (int j = 1; j <= r.data.nvars(); ++j)
+    EXPECT_EQ(r.data.at(1, j), c.first_row[static_cast<std::size_t>(j - 1)]) << j;
+}
 
 TEST_F(TextImport, DatesSettleTheFrequencyAndStart) {
   const Dated cases[] = {
@@ -100,19 +112,12 @@ TEST_F(TextImport, DatesSettleTheFrequencyAndStart) {
       {"yyyymm_quarters.csv", 4, 4, 95, 1, 1900, {"V"}, {1}},
       {"monthly.csv", 5, 12, 99, 11, 1900, {"V"}, {1}},
       {"undated.csv", 1, 1, 1, 1, 0, {"V"}, {7}},
+      // Month ends written month first: December 1994 and January 1995.
+      {"us_dates.csv", 5, 12, 94, 12, 1900, {"V"}, {1}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.file);
-    const ImportResult r = read_text(c.file);
-    ASSERT_TRUE(r.ok) << r.message.text;
-    EXPECT_EQ(r.data.frequency, c.frequency);
-    EXPECT_EQ(r.data.periods_per_year, c.periods);
-    EXPECT_EQ(r.data.start_year, c.start_year);
-    EXPECT_EQ(r.data.start_period, c.start_period);
-    EXPECT_EQ(r.data.century, c.century);
-    EXPECT_EQ(r.data.names, c.names);
-    for (int j = 1; j <= r.data.nvars(); ++j)
-      EXPECT_EQ(r.data.at(1, j), c.first_row[static_cast<std::size_t>(j - 1)]);
+    expect_dated(read_text(c.file), c);
   }
 }
 
@@ -124,8 +129,6 @@ TEST_F(TextImport, RefusalsNameTheLineAndTheProblem) {
       {"blank_marker.csv", "A blank name encountered! Data not read. Line 1, column 3."},
       {"duplicate.csv", "X is either not a valid name or is a duplicate name! Line 1, column 3."},
       {"reserved.csv", "LOG is either not a valid name or is a duplicate name! Line 1, column 2."},
-      {"us_dates.csv", " Error in reading the file! Line 2, column 1: \"12/31/1994\" is not a "
-                       "date or an observation number."},
       {"backwards.csv", " Error in reading the file! Line 3, column 1: the date \"1995Q1\" does "
                         "not follow \"1995Q2\"."},
       {"gap.csv", " Error in reading the file! Line 4, column 1: the date \"1993\" does not "
@@ -151,6 +154,57 @@ TEST_F(TextImport, RefusalsNameTheLineAndTheProblem) {
     const ImportResult r = read_text(file);
     EXPECT_FALSE(r.ok);
     EXPECT_EQ(r.message.text, message);
+  }
+}
+
+// Spreadsheets often write dates month/day/year. Three numeric fields are read day first
+// where that reading fits; the column is read month first when only that order gives real
+// dates, or only that order gives dates that follow one another at a frequency.
+TEST_F(TextImport, DatesWrittenMonthFirstAreReadWhenOnlyThatOrderFits) {
+  const std::pair<std::vector<std::string>, Dated> cases[] = {
+      {{"1/31/2000", "2/29/2000", "3/31/2000"}, {"month ends, month first", 5, 12, 0, 1, 2000, {"V"}, {1}}},
+      {{"31/1/2000", "29/2/2000", "31/3/2000"}, {"month ends, day first", 5, 12, 0, 1, 2000, {"V"}, {1}}},
+      // Day first these are 11 and 12 January 1999 and 1 and 2 January 2000: no frequency.
+      {{"11/1/1999", "12/1/1999", "1/1/2000", "2/1/2000"},
+       {"month starts, month first", 5, 12, 99, 11, 1900, {"V"}, {1}}},
+      // Month first these are 11 and 12 January 1999 and 1 January 2000: day first holds.
+      {{"1/11/1999", "1/12/1999", "1/1/2000"}, {"month starts, day first", 5, 12, 99, 11, 1900, {"V"}, {1}}},
+      {{"1/1/2000", "4/1/2000", "7/1/2000", "10/1/2000"},
+       {"quarter starts, month first", 4, 4, 0, 1, 2000, {"V"}, {1}}},
+      {{"1/1/2000", "1/4/2000", "1/7/2000", "1/10/2000"},
+       {"quarter starts, day first", 4, 4, 0, 1, 2000, {"V"}, {1}}},
+      {{"01/31/1995", "2-28-1995", "3:31:1995", "4/30-1995"}, {"mixed separators", 5, 12, 95, 1, 1900, {"V"}, {1}}},
+      {{"12/31/99", "1/31/00"}, {"two-digit years", 5, 12, 99, 12, 1900, {"V"}, {1}}},
+      // Days 10 to 14 of January: October to December 2000 day first, then "1/13/2000" is
+      // no date that way.
+      {{"1/10/2000", "1/11/2000", "1/12/2000", "1/13/2000", "1/14/2000"},
+       {"days, month first", 1, 1, 1, 1, 0, {"DAY", "MONTH", "YEAR", "V"}, {10, 1, 2000, 1}}},
+  };
+  for (const auto& [dates, expected] : cases) {
+    SCOPED_TRACE(expected.file);
+    std::vector<std::string> records = {"date,V"};
+    for (std::size_t i = 0; i < dates.size(); ++i) records.push_back(dates[i] + "," + std::to_string(i + 1));
+    const ImportResult r = read_delimited_text(records);
+    ASSERT_TRUE(r.ok) << r.message.text;
+    expect_dated(r, expected);
+    EXPECT_EQ(r.data.at(r.data.nobs, r.data.nvars()), static_cast<double>(dates.size()));
+  }
+
+  // Columns that fit neither order are refused at the first line that is no date day first.
+  const std::pair<std::vector<std::string>, const char*> refused[] = {
+      {{"12/31/1994", "31/1/1995"}, "Line 2, column 1: \"12/31/1994\" is not a date"},
+      {{"1/31/2000", "13/13/2000"}, "Line 3, column 1: \"13/13/2000\" is not a date"},
+      // Month first these skip February.
+      {{"1/31/2000", "3/31/2000"}, "Line 2, column 1: \"1/31/2000\" is not a date"},
+  };
+  for (const auto& [dates, message] : refused) {
+    SCOPED_TRACE(message);
+    std::vector<std::string> records = {"date,V"};
+    for (const std::string& date : dates) records.push_back(date + ",1");
+    const ImportResult r = read_delimited_text(records);
+    EXPECT_FALSE(r.ok);
+    EXPECT_EQ(r.message.text,
+              " Error in reading the file! " + std::string(message) + " or an observation number.");
   }
 }
 

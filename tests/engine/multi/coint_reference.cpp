@@ -11,10 +11,9 @@ namespace qorv::testing {
 
 std::string coint_reference_folder() { return std::string(ZV_REFERENCE_DIR) + "/cointegration/"; }
 
-CointCase reference_case(const std::string& name, double scale) {
-  const std::string kFolder = coint_reference_folder();
-  const qorv::testing::DataTable table = qorv::testing::read_data_table(kFolder + "data.csv");
-  std::ifstream in(kFolder + "cases.csv");
+CointCase reference_case(const std::string& name, double scale, const std::string& folder) {
+  const qorv::testing::DataTable table = qorv::testing::read_data_table(folder + "data.csv");
+  std::ifstream in(folder + "cases.csv");
   std::string line;
   std::getline(in, line);
   while (std::getline(in, line)) {

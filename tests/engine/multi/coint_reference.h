@@ -23,8 +23,10 @@ struct CointCase {
   int r = 0;
 };
 
-/// Case `name` of cases.csv, every value times `scale`. The spans of `data` point into
-/// the case's own vectors: copy it only with them (a copy re-points nothing).
-CointCase reference_case(const std::string& name, double scale = 1.0);
+/// Case `name` of cases.csv in `folder` (with its data.csv), every value times `scale`.
+/// The spans of `data` point into the case's own vectors: copy it only with them (a copy
+/// re-points nothing).
+CointCase reference_case(const std::string& name, double scale = 1.0,
+                         const std::string& folder = coint_reference_folder());
 
 }  // namespace qorv::testing

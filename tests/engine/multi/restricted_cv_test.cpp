@@ -1,5 +1,6 @@
 // Restricted cointegrating vectors on reference case C3 (LC LY LI, VAR(2), unrestricted
-// intercept, n = 196) against gretl's vecm with restrict and urca's blrtest and bh5lrtest:
+// intercept, n = 196) and on monthly case M1 against gretl's vecm with restrict and urca's
+// blrtest and bh5lrtest:
 // the restricted log-likelihood, the statistic and its degrees of freedom, the vectors and
 // their standard errors, by both algorithms; the checks of the restrictions; the iteration.
 #include "engine/multi/restricted_cv.h"
@@ -8,6 +9,7 @@
 
 #include <cmath>
 #include <map>
+#include <stdexcept>
 #include <string>
 #include <utility>
 #include <vector>
@@ -26,7 +28,6 @@ using qorv::diagnostics::RestrictionSizes;
 using qorv::testing::Expected;
 
 constexpr int kN = 196;
-constexpr int kKreg = 4;
 constexpr double kRankTwoLoglik = 1771.3078818382935;  // case C3, RANK_LL:2
 
 const JohansenFit& c3_fit() {
@@ -62,7 +63,9 @@ CvRestrictions typed(const std::string& text, int r, int m = 3) {
   return CvRestrictions{parse.k, parse.matrix, parse.constants};
 }
 
-void expect_like_gretl(const CvEstimate& est, const std::string& name, int r) {
+/// The reference's log-likelihood, statistic, vectors and, where it has them, standard
+/// errors (gretl's; urca gives none).
+void expect_like_reference(const CvEstimate& est, const std::string& name, int r) {
   const auto e = expected(name);
   EXPECT_NEAR(est.loglik, value(e, "LL"), 1e-9 * std::abs(value(e, "LL")));
   EXPECT_NEAR(est.lr, value(e, "LR"), 1e-6);
@@ -72,6 +75,7 @@ void expect_like_gretl(const CvEstimate& est, const std::string& name, int r) {
       const std::size_t at = static_cast<std::size_t>((j - 1) * 3 + i - 1);
       const std::string cell = std::to_string(i) + ":" + std::to_string(j);
       EXPECT_NEAR(est.beta[at], value(e, "BETA:" + cell), 1e-6) << cell;
+      if (e.count("SE:" + cell) == 0) continue;
       const double se = value(e, "SE:" + cell);
       if (se == 0.0)
         EXPECT_EQ(est.se[at], limits::kMissing) << cell;
@@ -80,7 +84,23 @@ void expect_like_gretl(const CvEstimate& est, const std::string& name, int r) {
     }
 }
 
-TEST(RestrictedCv, GeneralRestrictionsAgreeWithGretlByBothAlgorithms) {
+/// The monthly case M1: one strongly identified vector, the largest eigenvalue four times
+/// the next, so that the step's matrix nearly matches the curvature at the maximum.
+const JohansenFit& monthly_fit() {
+  static const JohansenFit fit = [] {
+    const qorv::testing::CointCase c =
+        qorv::testing::reference_case("M1", 1.0, std::string(ZV_REFERENCE_DIR) + "/restricted-cv/monthly/");
+    JohansenFit f;
+    if (johansen_estimate(c.data, kJohansenTolerance, f) != JohansenFailure::kNone) throw std::runtime_error("M1");
+    return f;
+  }();
+  return fit;
+}
+
+// Every damping factor and both algorithms reach the maximum and say so: a run that stops
+// at the iteration limit there (the vectors swinging across the maximum while the
+// likelihood stays) fails the count.
+TEST(RestrictedCv, GeneralRestrictionsAgreeWithTheReferenceByBothAlgorithms) {
   struct Case {
     const char* name;
     int r;
@@ -91,13 +111,15 @@ TEST(RestrictedCv, GeneralRestrictionsAgreeWithGretlByBothAlgorithms) {
       {"G1", 1, "A1=1; A2=-1", 1},
       {"G2E", 2, "A1=1; A2=0; B1=0; B2=1", 0},
       {"G2O", 2, "A1=1; A2=0; B1=0; B2=1; A3=B3", 1},
+      {"M1", 1, "A1=1; A3=0", 1},
   };
   for (const Case& c : cases) {
-    const CvProblem problem = cv_problem(c3_fit(), kN, c.r);
+    const bool monthly = std::string(c.name) == "M1";
+    const CvProblem problem = monthly ? cv_problem(monthly_fit(), 300, c.r) : cv_problem(c3_fit(), kN, c.r);
     const CvRestrictions restrictions = typed(c.text, c.r);
     std::vector<double> first;
     for (const CvAlgorithm algorithm : {CvAlgorithm::kBackSubstitution, CvAlgorithm::kNewtonRaphson}) {
-      for (const double damping : {1.0, 0.01}) {
+      for (const double damping : {1.0, 0.1, 0.01}) {
         if (algorithm == CvAlgorithm::kBackSubstitution && damping != 1.0) continue;
         SCOPED_TRACE(std::string(c.name) + " algorithm " + std::to_string(static_cast<int>(algorithm)) +
                      " damping " + std::to_string(damping));
@@ -105,7 +127,7 @@ TEST(RestrictedCv, GeneralRestrictionsAgreeWithGretlByBothAlgorithms) {
         ASSERT_EQ(general_restrictions(problem, restrictions, algorithm, damping, est), CvFailure::kNone);
         EXPECT_GT(est.iterations, 0);
         EXPECT_EQ(est.df, c.df);
-        expect_like_gretl(est, c.name, c.r);
+        expect_like_reference(est, c.name, c.r);
         if (first.empty()) first = est.beta;
         for (std::size_t i = 0; i < first.size(); ++i) EXPECT_NEAR(est.beta[i], first[i], 1e-7);
       }

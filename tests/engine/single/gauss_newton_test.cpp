@@ -43,8 +43,12 @@ Estimated estimate(const NlsCase& c, const std::vector<double>& start) {
 }
 
 TEST(GaussNewton, ReferenceRunsConvergeToTheCertifiedValues) {
-  const std::map<std::string, int> iterations = {
-      {"MISRA1A_S1", 8}, {"MISRA1A_S2", 4}, {"MGH10_S2", 17}, {"BOXBOD_S2", 11}, {"CONS", 6}};
+  // Iterations of the transcriptions in nls/transcription.csv: the undamped iteration's
+  // where every full step lowers the sum of squares or the step after an overshoot puts it
+  // right (CONS: the first step raises the sum, the second ends below the start), the
+  // halving variant's where a step has to be cut (MGH10_S2, BOXBOD_S1).
+  const std::map<std::string, int> iterations = {{"MISRA1A_S1", 8}, {"MISRA1A_S2", 4}, {"MGH10_S2", 9},
+                                                 {"BOXBOD_S1", 12}, {"BOXBOD_S2", 11}, {"CONS", 6}};
   for (const NlsCase& c : nls_cases()) {
     if (!iterations.contains(c.name)) continue;
     SCOPED_TRACE(c.name);
@@ -67,25 +71,26 @@ TEST(GaussNewton, ReferenceRunsConvergeToTheCertifiedValues) {
   }
 }
 
-TEST(GaussNewton, UndampedStepsFromAFarStartFailCleanly) {
-  // BoxBOD's first step sends B2 to about -92 and EXP(-B2·X) overflows. At MGH10's first
-  // start the three derivative columns agree to within 0.3% of their variation (B3 = 25000
-  // swamps X = 50..125): the cross products fail the pivot test at once; followed further
-  // the iteration would overflow. Either way the run fails with nothing estimated.
+TEST(GaussNewton, FarStartsFailCleanlyOrAreBroughtBackByHalving) {
+  // At MGH10's first start the three derivative columns agree to within 0.3% of their
+  // variation (B3 = 25000 swamps X = 50..125): the cross products fail the pivot test at
+  // once, with nothing estimated. BoxBOD's first full step sends B2 to about -92, where
+  // EXP(-B2·X) overflows: the step is halved instead, and the run reaches the certified
+  // values (ReferenceRunsConvergeToTheCertifiedValues).
   for (const NlsCase& c : nls_cases()) {
-    if (c.name != "MGH10_S1" && c.name != "BOXBOD_S1") continue;
+    if (c.name != "MGH10_S1") continue;
     const Estimated r = estimate(c, c.start);
-    EXPECT_TRUE(r.fit.status == NonLinearStatus::kMissingValue || r.fit.status == NonLinearStatus::kDerivativeTooLarge ||
-                r.fit.status == NonLinearStatus::kSingular)
-        << c.name;
-    EXPECT_TRUE(r.fit.theta.empty()) << c.name;
+    EXPECT_EQ(r.fit.status, NonLinearStatus::kSingular);
+    EXPECT_EQ(r.fit.iterations, 0);
+    EXPECT_TRUE(r.fit.theta.empty());
   }
 }
 
-TEST(GaussNewton, DerivativeStepIsRelativeWithAFloorOnlyAtZero) {
+TEST(GaussNewton, DerivativeStepIsTheCubeRootOfEpsilonRelativeWithAFloorOnlyAtZero) {
+  // (2^-52)^(1/3) = 2^-17.333... = 6.0554544523933395e-6.
   EXPECT_EQ(derivative_step(0.0), 0.0001);
-  EXPECT_DOUBLE_EQ(derivative_step(100.0), 0.1);
-  EXPECT_DOUBLE_EQ(derivative_step(-5.5e-4), 5.5e-7);
+  EXPECT_DOUBLE_EQ(derivative_step(100.0), 6.0554544523933395e-4);
+  EXPECT_DOUBLE_EQ(derivative_step(-5.5e-4), 5.5e-4 * 6.0554544523933395e-6);
 }
 
 /// A least-squares problem, or a two-stage one with l instruments.
@@ -147,6 +152,18 @@ TEST_F(LinearModel, FailuresOfTheIteration) {
   };
   EXPECT_EQ(GAUSSNEWTON(problem(y, steep), std::vector<double>{1}).status,
             NonLinearStatus::kDerivativeTooLarge);
+  // f = θ − 10¹²(θ − 1)² fitted to 2 from θ = 1: the derivative there is 1 and the step +1,
+  // but the sum of squares falls only for moves below 10⁻¹², past the last halving
+  // (2⁻³⁰ ≈ 9.3e-10); the full step after the full one (slope 1 − 2·10¹² at θ = 2) comes
+  // back only to θ ≈ 1.5, where the sum is about 10²³: no fraction of the step descends.
+  const std::vector<double> twos(5, 2.0);
+  const NonLinearModel ridge = [](std::span<const double> b, std::span<double> f) {
+    for (double& v : f) v = b[0] - 1e12 * (b[0] - 1.0) * (b[0] - 1.0);
+    return true;
+  };
+  const NonLinearFit stuck = GAUSSNEWTON(problem(twos, ridge), std::vector<double>{1});
+  EXPECT_EQ(stuck.status, NonLinearStatus::kNoDescent);
+  EXPECT_TRUE(stuck.theta.empty());
   // Fewer instruments than parameters, or no room for the parameters: nothing estimated.
   EXPECT_EQ(GAUSSNEWTON(problem(y, model, x, 1), std::vector<double>{0, 0, 0}).status,
             NonLinearStatus::kBadShape);
@@ -155,8 +172,8 @@ TEST_F(LinearModel, FailuresOfTheIteration) {
 }
 
 TEST(GaussNewton, IterationLimitWithoutPermissionAbandons) {
-  // f = θ³ fitted to zeros: each step takes θ to about 2θ/3, so from 10⁶ the steps are
-  // still near 0.03 after 40 of them.
+  // f = θ³ fitted to zeros: each step takes θ to 2θ/3 and lowers the sum of squares, but
+  // is a third of θ, never small beside it: from 10⁶ the limit comes first.
   const NonLinearModel cube = [](std::span<const double> b, std::span<double> f) {
     for (double& v : f) v = b[0] * b[0] * b[0];
     return true;

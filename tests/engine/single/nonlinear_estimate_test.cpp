@@ -15,6 +15,7 @@
 #include "engine/single/estimation_state.h"
 #include "engine/single/result_report.h"
 #include "tests/engine/single/macro_reference.h"
+#include "tests/engine/single/nls_fixture.h"
 #include "tests/engine/single/nls_reference.h"
 #include "tests/support/engine/engine_fixture.h"
 
@@ -28,23 +29,7 @@ class NonLinearEstimate : public qorv::testing::EngineTest {
  protected:
   /// Installs the case's data as the workspace and its formula as the session's equation.
   void install(const qorv::testing::NlsCase& c) {
-    auto& g = core::globals();
-    g.nobs = c.n;
-    g.nvars = static_cast<int>(c.variables.size());
-    g.frequency = c.periods_per_year;
-    g.periods_per_year = c.periods_per_year;
-    g.max_vars = limits::max_vars_for(g.nobs);
-    for (int v = 1; v <= g.nvars; ++v) {
-      core::set_variable(v, c.variables[static_cast<std::size_t>(v - 1)], "");
-      for (int t = 1; t <= c.n; ++t)
-        core::data_at(t, v) = c.data[static_cast<std::size_t>((v - 1) * c.n + t - 1)];
-    }
-    g.sample_start = 1;
-    g.sample_end = c.n;
-    NonLinearFormula formula;
-    ASSERT_EQ(read_nonlinear_formula(c.formula, core::variable_names(), formula), NonLinearFormulaStatus::kOk);
-    set_nonlinear_equation(c.formula, formula);
-    nonlinear_equation().values = c.start;
+    ASSERT_TRUE(qorv::testing::install_nonlinear(c.variables, c.data, c.n, c.periods_per_year, c.formula, c.start));
   }
 
   /// Estimates the installed equation by method 14 without dialogues.
@@ -58,7 +43,7 @@ class NonLinearEstimate : public qorv::testing::EngineTest {
 
 TEST_F(NonLinearEstimate, ConvergingRunsGiveEveryFigureOfTheirPage) {
   for (const auto& c : qorv::testing::nls_cases()) {
-    if (c.name == "MGH10_S1" || c.name == "BOXBOD_S1") continue;
+    if (!c.converges) continue;
     SCOPED_TRACE(c.name);
     install(c);
     estimate();
@@ -92,7 +77,7 @@ TEST_F(NonLinearEstimate, ConvergingRunsGiveEveryFigureOfTheirPage) {
 
 TEST_F(NonLinearEstimate, FailingRunsKeepTheStartingValues) {
   for (const auto& c : qorv::testing::nls_cases()) {
-    if (c.name != "MGH10_S1" && c.name != "BOXBOD_S1") continue;
+    if (c.converges) continue;
     SCOPED_TRACE(c.name);
     install(c);
     estimate();
