@@ -14,12 +14,7 @@
 namespace zelvorin {
 
 /// A window's stored placement; a missing left or top means "centred".
-struct StoredGeometry {
-  std::optional<int> left;
-  std::optional<int> top;
-  int width = 0;
-  int height = 0;
-};
+using StoredGeometry = settings::WindowPlace;
 
 struct AppSettings {
   bool greyscale = true;             ///< Printing/Greyscale: graphs print in colour or grey

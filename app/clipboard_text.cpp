@@ -4,6 +4,8 @@
 #include <QStringList>
 
 #include <algorithm>
+#include <array>
+#include <charconv>
 
 #include "shared/exchange_slots.h"
 
@@ -57,9 +59,16 @@ long copy_size_estimate(const CopyBlock& block) {
 
 QString value_text(double value) {
   if (value == limits::kMissing) return QStringLiteral("*NONE*");
-  QLocale locale;
-  locale.setNumberOptions(QLocale::OmitGroupSeparator);
-  return locale.toString(value, 'g', QLocale::FloatingPointShortest);
+  // The shortest text that reads back to the same double, whatever the toolkit's own
+  // conversion does; only the decimal point and the exponent letter are the user's.
+  std::array<char, 32> digits{};
+  const auto [end, ec] = std::to_chars(digits.data(), digits.data() + digits.size(), value);
+  if (ec != std::errc()) return {};
+  QString text = QString::fromLatin1(digits.data(), end - digits.data());
+  const QLocale locale;
+  if (locale.decimalPoint() != QStringLiteral(".")) text.replace(QLatin1Char('.'), locale.decimalPoint());
+  if (locale.exponential() != QStringLiteral("e")) text.replace(QLatin1Char('e'), locale.exponential());
+  return text;
 }
 
 QString copy_text(const HostWorkspace& ws, const CopyBlock& block) {
@@ -132,6 +141,100 @@ PastedData PasteDataFromClipboard(const QString& text, const PasteLayout& layout
     }
   }
   out.mismatch = out.nobs != layout.nobs || out.nvars != layout.nvars;
+  return out;
+}
+
+namespace {
+
+/// The lines of pasted text, without line ends and trailing empty lines.
+QStringList text_lines(const QString& text) {
+  QStringList lines = text.split(QLatin1Char('\n'));
+  for (QString& line : lines)
+    if (line.endsWith(QLatin1Char('\r'))) line.chop(1);
+  while (!lines.isEmpty() && lines.back().isEmpty()) lines.removeLast();
+  return lines;
+}
+
+QChar field_separator(const QString& text) {
+  if (text.contains(QLatin1Char('\t'))) return QLatin1Char('\t');
+  return QLocale().decimalPoint() == QStringLiteral(",") ? QLatin1Char(';') : QLatin1Char(',');
+}
+
+/// True when the rows' first fields are observation labels of `ws`, one after another.
+bool labels_first(const std::vector<QStringList>& rows, const HostWorkspace& ws) {
+  if (rows.empty()) return false;
+  const QString first = rows.front().value(0).trimmed();
+  int obs = 0;
+  for (int t = 1; t <= ws.shape.nobs && obs == 0; ++t)
+    if (QString::fromStdString(observation_label(ws.shape, t)) == first) obs = t;
+  if (obs == 0) return false;
+  for (const QStringList& r : rows) {
+    if (obs > ws.shape.nobs || r.value(0).trimmed() != QString::fromStdString(observation_label(ws.shape, obs)))
+      return false;
+    ++obs;
+  }
+  return true;
+}
+
+GridBlock refused_block(QString message) {
+  GridBlock out;
+  out.error = std::move(message);
+  return out;
+}
+
+}  // namespace
+
+GridBlock read_grid_block(const QString& text, const HostWorkspace& ws, int row, int column) {
+  if (text.size() > kClipboardLimit) return refused_block(kTooMuchText);
+  const QChar separator = field_separator(text);
+  std::vector<QStringList> rows;
+  std::vector<int> line_numbers;  // of each row in the text, from 1
+  bool header = false;
+  const QStringList lines = text_lines(text);
+  for (qsizetype n = 0; n < lines.size(); ++n) {
+    QStringList fields = lines[n].split(separator);
+    if (separator == QLatin1Char('\t') && fields.size() > 1 && fields.back().isEmpty()) fields.removeLast();
+    // Names and descriptions over the values: their first field, over the labels, is blank.
+    if (rows.empty() && fields.size() > 1 && fields.front().trimmed().isEmpty()) {
+      header = true;
+      continue;
+    }
+    rows.push_back(fields);
+    line_numbers.push_back(static_cast<int>(n) + 1);
+  }
+  if (rows.empty()) return refused_block(kNoData);
+  // A label column is passed over when a header row shows the block is a copy of the
+  // grid, or when the labels cannot be read as values (annual labels can).
+  const bool labels = labels_first(rows, ws) &&
+                      (header || TextToValue(rows.front().front(), limits::kMissing) == limits::kMissing);
+  const int skipped = labels ? 1 : 0;
+  GridBlock out;
+  out.rows = static_cast<int>(rows.size());
+  for (const QStringList& r : rows) out.columns = std::max(out.columns, static_cast<int>(r.size()) - skipped);
+  out.values.assign(static_cast<std::size_t>(out.rows) * static_cast<std::size_t>(std::max(out.columns, 0)),
+                    std::nullopt);
+  for (int i = 0; i < out.rows; ++i) {
+    const QStringList& fields = rows[static_cast<std::size_t>(i)];
+    for (int j = 0; j + skipped < static_cast<int>(fields.size()); ++j) {
+      const QString field = fields[j + skipped].trimmed();
+      const QString cell = QStringLiteral("line %1, field %2 of the clipboard")
+                               .arg(line_numbers[static_cast<std::size_t>(i)])
+                               .arg(j + skipped + 1);
+      if (row + i >= ws.shape.nobs || column + j >= ws.shape.nvars)
+        return refused_block(QStringLiteral("Unable to paste: ") + cell +
+                             QStringLiteral(" would fall outside the data set. Nothing was pasted."));
+      const std::size_t at = static_cast<std::size_t>(i) * static_cast<std::size_t>(out.columns) + static_cast<std::size_t>(j);
+      if (field.isEmpty() || field == QLatin1String("*NONE*")) {
+        out.values[at] = limits::kMissing;
+        continue;
+      }
+      const double value = TextToValue(field, limits::kMissing);
+      if (value == limits::kMissing)
+        return refused_block(QStringLiteral("Unable to paste: \"%1\" in ").arg(field) + cell +
+                             QStringLiteral(" is not a number. Nothing was pasted."));
+      out.values[at] = value;
+    }
+  }
   return out;
 }
 

@@ -5,6 +5,7 @@
 
 #include <QString>
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -33,8 +34,9 @@ struct CopyBlock {
 long copy_size_estimate(const CopyBlock& block);
 inline constexpr long kCopyEstimateLimit = 100000;
 
-/// A value as a cell shows it: the shortest general form in the user's locale, without
-/// thousands separators; "*NONE*" for the missing code.
+/// A value as a cell shows it: the shortest text that reads back to the same double, with
+/// the user's decimal point and exponent letter and no thousands separators; "*NONE*" for
+/// the missing code.
 QString value_text(double value);
 
 /// The block as text (CRLF line ends). The block must lie inside the data set.
@@ -67,5 +69,22 @@ struct PastedData {
 /// `kClipboardLimit` characters, a name the name rule refuses, no data, and counts
 /// beyond what the workspace holds.
 PastedData PasteDataFromClipboard(const QString& text, const PasteLayout& layout);
+
+/// A block of values pasted into the data editor's grid at a cell.
+struct GridBlock {
+  int rows = 0;
+  int columns = 0;
+  std::vector<std::optional<double>> values;  ///< row after row; empty where a short line ends
+  QString error;               ///< the refusal, naming the first bad cell; empty when read
+};
+
+/// Reads the clipboard's block for the cell at `row`, `column` (from 0) of the grid over
+/// `ws`: fields separated by tabs (by commas, or semicolons under a comma decimal point,
+/// when the text has no tab), one line per observation, numbers in the user's locale,
+/// "*NONE*" or an empty field for the missing code. Header rows (their first field blank)
+/// and a column of the data set's observation labels, as the grid's Copy writes them, are
+/// passed over. Refused, with the first bad cell named: a field that is no number, and a
+/// cell that would fall outside the data set.
+GridBlock read_grid_block(const QString& text, const HostWorkspace& ws, int row, int column);
 
 }  // namespace zelvorin

@@ -9,6 +9,7 @@
 
 #include "app/clipboard_text.h"
 #include "app/engine_link.h"
+#include "app/user_messages.h"
 #include "qtshared/help.h"
 #include "shared/exchange_slots.h"
 
@@ -47,6 +48,19 @@ bool DataGridModel::setData(const QModelIndex& index, const QVariant& value, int
   return true;
 }
 
+void DataGridModel::paste(const GridBlock& block, int row, int column) {
+  if (block.rows < 1 || block.columns < 1) return;
+  for (int i = 0; i < block.rows; ++i)
+    for (int j = 0; j < block.columns; ++j) {
+      const auto& value = block.values[static_cast<std::size_t>(i) * static_cast<std::size_t>(block.columns) +
+                                       static_cast<std::size_t>(j)];
+      if (value) cell(index(row + i, column + j)) = *value;
+    }
+  edited_ = true;
+  emit dataChanged(index(row, column), index(row + block.rows - 1, column + block.columns - 1),
+                   {Qt::DisplayRole, Qt::EditRole});
+}
+
 void DataGridModel::reload() {
   beginResetModel();
   endResetModel();
@@ -70,7 +84,9 @@ DataEditor::DataEditor(HostState& state, QWidget* parent) : QWidget(parent), sta
   // Fixed row heights and column widths: the grid opens at once on the largest data set.
   grid_->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
   grid_->horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
-  grid_->horizontalHeader()->setDefaultSectionSize(fontMetrics().horizontalAdvance(QStringLiteral("-0.123456789012345")));
+  // Wide enough for a value that needs all seventeen digits, and the cell's margins.
+  grid_->horizontalHeader()->setDefaultSectionSize(fontMetrics().horizontalAdvance(QStringLiteral("-0.30000000000000004")) +
+                                                   2 * fontMetrics().averageCharWidth());
   grid_->verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 8);
   grid_->setWordWrap(false);
   layout->addWidget(grid_, 1);
@@ -99,6 +115,21 @@ void DataEditor::refresh() {
   set_caption();
   model_->reload();
   model_->mark_registered();
+}
+
+void DataEditor::paste(const QString& text) {
+  if (state_.busy) return;
+  const QModelIndex at = grid_->currentIndex();
+  if (!at.isValid()) {
+    user_messages().show(MessageKind::kError, QStringLiteral("Please select the cell the pasted values start at."));
+    return;
+  }
+  const GridBlock block = read_grid_block(text, state_.ws, at.row(), at.column());
+  if (!block.error.isEmpty()) {
+    user_messages().show(MessageKind::kError, block.error);
+    return;
+  }
+  model_->paste(block, at.row(), at.column());
 }
 
 void DataEditor::go() {

@@ -14,6 +14,8 @@ class QPushButton;
 
 namespace zelvorin {
 
+struct GridBlock;
+
 /// The cells of the grid are the workspace's values; no item is kept per cell. Column
 /// headers are the names, row headers the observation labels.
 class DataGridModel : public QAbstractTableModel {
@@ -26,6 +28,8 @@ class DataGridModel : public QAbstractTableModel {
   Qt::ItemFlags flags(const QModelIndex& index) const override;
   /// A typed text: its value in the user's locale, or the missing code.
   bool setData(const QModelIndex& index, const QVariant& value, int role) override;
+  /// Lays `block` over the cells from `row`, `column` (from 0; the block fits there).
+  void paste(const GridBlock& block, int row, int column);
   /// The data set changed shape or values.
   void reload();
   /// Values typed since the last `mark_registered`.
@@ -60,6 +64,9 @@ class DataEditor : public QWidget {
   /// Cancel: drops the cell being typed and the values typed since the last Go, reading
   /// the engine's copy back.
   void cancel();
+  /// Edit > Paste in the grid: the clipboard's block from the current cell on, as if typed;
+  /// a block that does not fit or holds text is refused with a message and nothing changes.
+  void paste(const QString& text);
   /// The data set changed: the grid follows it and the caption the file name.
   void refresh();
   /// The caption (and its frame's) names the data file: "Data Editor - " + its name.

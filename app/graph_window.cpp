@@ -152,8 +152,9 @@ void GraphWindow::copy() { charts::copy_graph(*graph_); }
 
 void GraphWindow::export_image() {
   charts::export_graph_image(*graph_, services_,
+                             "PNG images (*.png)|*.png|SVG drawings (*.svg)|*.svg|PDF documents (*.pdf)|*.pdf|"
                              "Bitmap files (*.bmp)|*.bmp|Windows metafiles (*.wmf)|*.wmf|Other graphics files (*.*)|*.*",
-                             "bmp", true);
+                             "png", true);
 }
 
 void GraphWindow::show_toolbar() { graph_->set_property_pages(2); }

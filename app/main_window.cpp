@@ -13,7 +13,6 @@
 #include <QMdiSubWindow>
 #include <QPlainTextEdit>
 #include <QMenuBar>
-#include <QScreen>
 #include <QStatusBar>
 #include <QToolBar>
 #include <QVBoxLayout>
@@ -33,6 +32,7 @@
 #include "app/small_dialogs.h"
 #include "app/startup_folders.h"
 #include "app/user_messages.h"
+#include "qtshared/window_place.h"
 #include "shared/dialog_folder.h"
 #include "shared/temp_files.h"
 
@@ -300,13 +300,10 @@ void MainWindow::settle_folders() {
 
 void MainWindow::place_window() {
   const AppSettings& s = state_.settings;
-  const QRect screen = QGuiApplication::primaryScreen() ? QGuiApplication::primaryScreen()->availableGeometry()
-                                                        : QRect(0, 0, 1024, 768);
-  const StoredGeometry designed{{}, {}, 640, 480};
-  const StoredGeometry& g = s.position_default ? designed : s.main;
-  const int left = g.left.value_or(screen.x() + (screen.width() - g.width) / 2);
-  const int top = g.top.value_or(screen.y() + (screen.height() - g.height) / 2);
-  setGeometry(left, top, g.width, g.height);
+  const QSize designed(640, 480);
+  setGeometry(qtshared::place_on_screen(s.position_default ? StoredGeometry{{}, {}, designed.width(), designed.height()}
+                                                           : s.main,
+                                        designed));
 }
 
 void MainWindow::showEvent(QShowEvent* event) {
@@ -348,9 +345,7 @@ void MainWindow::closeEvent(QCloseEvent* event) {
   s.maximized = isMaximized();
   // The next run starts where this one worked: the last folder used, else the current one.
   s.workdir = dialog_folder::start().string();
-  const QRect r = normalGeometry();
-  const StoredGeometry main{r.left(), r.top(), r.width(), r.height()};
-  write_exit_settings(file, s, main, variables_geometry());
+  write_exit_settings(file, s, qtshared::place_of(normalGeometry()), variables_geometry());
   file.save();
   event->accept();
 }

@@ -18,6 +18,7 @@
 #include <QToolBar>
 
 #include "app/command_editor.h"
+#include "app/data_editor.h"
 #include "app/estimation_window.h"
 #include "app/graph_window.h"
 #include "app/help_index.h"
@@ -264,7 +265,13 @@ void MainWindow::paste_action() {
     user_messages().show(MessageKind::kError, QStringLiteral("No compatible data in the clipboard!"));
     return;
   }
-  if (QWidget* box = focused_text_box()) QMetaObject::invokeMethod(box, "paste");
+  if (QWidget* box = focused_text_box()) {
+    QMetaObject::invokeMethod(box, "paste");
+    return;
+  }
+  // The grid itself, not a cell being typed: the block goes in from the current cell.
+  if (data_frame_ != nullptr && mdi_->activeSubWindow() == data_frame_ && data_frame_->isVisible())
+    data_editor_->paste(QApplication::clipboard()->text());
 }
 
 void MainWindow::font_action() {

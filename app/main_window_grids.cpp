@@ -20,6 +20,7 @@
 #include "app/new_data_dialog.h"
 #include "app/user_messages.h"
 #include "app/variables_window.h"
+#include "qtshared/window_place.h"
 #include "shared/exchange_slots.h"
 
 namespace zelvorin {
@@ -111,7 +112,7 @@ void MainWindow::place_variables_window(bool on_top) {
       variables_window_->setGeometry(main.left() + main.width() / 2, main.top() + 200, main.width() / 2,
                                      std::max(main.height() - 200, 100));
     else if (g.left && g.top)
-      variables_window_->setGeometry(*g.left, *g.top, g.width, g.height);
+      variables_window_->setGeometry(qtshared::place_on_screen(g, QSize(320, 280)));
     variables_window_->showNormal();
     variables_window_->raise();
   } else {
@@ -132,8 +133,7 @@ void MainWindow::variables_button(bool pressed) {
     place_variables_window(true);
     return;
   }
-  const QRect r = variables_window_->geometry();
-  state_.settings.vars = {r.left(), r.top(), r.width(), r.height()};
+  state_.settings.vars = qtshared::place_of(variables_window_->geometry());
   QMdiSubWindow* former = mdi_->activeSubWindow();
   place_variables_window(false);
   variables_frame_->showMinimized();
@@ -145,8 +145,7 @@ void MainWindow::variables_button(bool pressed) {
 
 std::optional<StoredGeometry> MainWindow::variables_geometry() const {
   if (variables_frame_ != nullptr || state_.settings.vars_default) return std::nullopt;
-  const QRect r = variables_window_->geometry();
-  return StoredGeometry{r.left(), r.top(), r.width(), r.height()};
+  return qtshared::place_of(variables_window_->geometry());
 }
 
 bool MainWindow::copy_data_block() {

@@ -95,11 +95,8 @@ bool ResultsWindow::save_to(const QString& path) {
 }
 
 void ResultsWindow::save() {
-  const QString pattern = save_.filter.section(QLatin1Char('|'), 1, 1);
-  QString name = ask_save_file(this, save_.hint, charts::dialog_filter(save_.filter));
+  const QString name = ask_save_file(this, save_.hint, charts::dialog_filter(save_.filter));
   if (name.isEmpty()) return;
-  if (QFileInfo(name).suffix().isEmpty() && pattern.startsWith(QLatin1String("*.")) && !pattern.endsWith('*'))
-    name += pattern.mid(1);
   save_to(name);
 }
 

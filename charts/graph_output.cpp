@@ -122,14 +122,13 @@ bool GSPicWrite(const GraphModel& model, const QString& path, int format, QSize 
 
 QRectF print_area(double page_width, double page_height, double aspect) {
   aspect = std::max(0.05, aspect);
-  double width = 0.85 * page_width;
+  double width = page_width;
   double height = width / aspect;
-  if (height > 0.85 * page_height) {  // a tall window: keep the shape, centred
-    height = 0.85 * page_height;
+  if (height > page_height) {  // a tall window: keep the shape, centred across the page
+    height = page_height;
     width = height * aspect;
   }
-  const double bottom = 0.925 * page_height;
-  return {(page_width - width) / 2, bottom - height, width, height};
+  return {(page_width - width) / 2, 0.0, width, height};
 }
 
 bool print_graph(const GraphModel& model, QPrinter& printer, double aspect) {

@@ -56,9 +56,9 @@ bool write_image(const GraphModel& model, const QString& path, ImageKind kind, Q
 /// gets ".pdf" added and says what the file holds.
 QString printer_file_name(const QString& chosen);
 
-/// The area of a printed page the graph takes: the page's width less 15 % (left margin
-/// 7.5 %), the height that keeps `aspect` (width / height), at most 85 % of the page, with
-/// its bottom at 92.5 % of the page.
+/// The area of a printed page the graph takes: the whole printable width at the top of
+/// the page, the height that keeps `aspect` (width / height); a graph taller than the page
+/// takes its whole height instead, centred across.
 QRectF print_area(double page_width, double page_height, double aspect);
 
 /// Prints the graph on one page of `printer` in `print_area`. Returns false when the

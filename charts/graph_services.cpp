@@ -8,6 +8,7 @@
 #include <QPrinter>
 #include <QStringList>
 
+#include "charts/file_type_name.h"
 #include "shared/dialog_folder.h"
 #include "shared/ini_file.h"
 
@@ -21,9 +22,12 @@ QString dialog_filter(const QString& filter) {
     const qsizetype paren = text.indexOf('(');
     if (paren >= 0) text = text.left(paren).trimmed();
     QStringList patterns;
+    // The pattern as written first: its letter case is the one a typed name is given.
     for (const QString& p : parts[i + 1].split(';', Qt::SkipEmptyParts)) {
-      patterns << p.trimmed().toLower();
-      if (p.trimmed().toUpper() != p.trimmed().toLower()) patterns << p.trimmed().toUpper();
+      const QString written = p.trimmed();
+      patterns << written;
+      for (const QString& other : {written.toLower(), written.toUpper()})
+        if (!patterns.contains(other)) patterns << other;
     }
     out << text + " (" + patterns.join(' ') + ")";
   }
@@ -35,7 +39,14 @@ QString DesktopGraphServices::save_file_name(QWidget* parent, const QString& fil
   QFileDialog dialog(parent);
   dialog.setAcceptMode(QFileDialog::AcceptSave);
   dialog.setNameFilter(dialog_filter(filter));
-  dialog.setDefaultSuffix(default_suffix);
+  // A name typed without an extension takes the chosen type's; `default_suffix` serves
+  // types without one ("Other files").
+  const auto follow_type = [&dialog, &default_suffix](const QString& type) {
+    const QString extension = filter_extension(type);
+    dialog.setDefaultSuffix(extension.isEmpty() ? default_suffix : extension);
+  };
+  follow_type(dialog.selectedNameFilter());
+  QObject::connect(&dialog, &QFileDialog::filterSelected, &dialog, follow_type);
   dialog.setDirectory(QFile::decodeName(dialog_folder::start().c_str()));
   if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return {};
   const QString chosen = dialog.selectedFiles().front();

@@ -154,9 +154,12 @@ GraphSetup setup_graph(const plot_file::Plot& plot, const GraphSettings& setting
   }
 
   if (g.kind == Kind::kTime) {
+    // Responses and profiles are numbered by their horizon 0..H, whatever date record the
+    // file carries.
     for (int a = 1; a <= points; ++a)
-      m.labels.push_back(point_label(plot.frequency, plot.first_year, plot.first_period, a,
-                                     variant == Variant::kModal));
+      m.labels.push_back(g.horizon ? QString::number(a - 1)
+                                   : point_label(plot.frequency, plot.first_year, plot.first_period, a,
+                                                 variant == Variant::kModal));
     if (!m.labels.empty()) g.last_label = m.labels.back();
   }
 
@@ -208,7 +211,7 @@ LabelSpacing label_spacing(double width, int points, double font_size, double fa
 void lay_out_labels(GraphSetup& g, double client_width) {
   double width = 0.0;
   if (g.kind == Kind::kTime) {
-    width = frequency_table(g.frequency).label_width;
+    width = g.horizon ? static_cast<double>(g.last_label.size()) : frequency_table(g.frequency).label_width;
   } else if (g.kind == Kind::kHistogram) {
     width = std::max(class_text(g.histogram_first).size(), class_text(g.histogram_last).size());
   } else {

@@ -1,5 +1,9 @@
 #include "dialogs/file_dialog.h"
 
+#include <QFileInfo>
+#include <QLineEdit>
+
+#include "charts/file_type_name.h"
 #include "dialogs/message_dialog.h"
 #include "qtshared/dialog_folder.h"
 #include "qtshared/text_bridge.h"
@@ -24,7 +28,7 @@ QStringList qt_filters(std::string_view pipe_filter) {
 }
 
 FileDialog::FileDialog(QWidget* parent, const FileRequest& request)
-    : QFileDialog(parent), max_length_(request.max_length) {
+    : QFileDialog(parent), max_length_(request.max_length), default_suffix_(request.default_suffix) {
   setObjectName("fileDialog");
   setOption(QFileDialog::DontUseNativeDialog);
   setAcceptMode(request.save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
@@ -34,12 +38,24 @@ FileDialog::FileDialog(QWidget* parent, const FileRequest& request)
   setNameFilters(filters);
   if (request.filter_index >= 1 && request.filter_index <= filters.size())
     selectNameFilter(filters[request.filter_index - 1]);
-  if (!request.default_suffix.isEmpty()) setDefaultSuffix(request.default_suffix);
   setDirectory(qtshared::dialog_start_folder());  // a start name with a folder moves on from it
   if (!request.start_name.isEmpty()) selectFile(request.start_name);
 }
 
 void FileDialog::accept() {
+  if (acceptMode() == QFileDialog::AcceptSave && !selectedFiles().isEmpty()) {
+    // A name typed without an extension takes the chosen type's, or names the file of
+    // that type already there in another letter case; the replace question that follows
+    // is about that name.
+    const QString typed = selectedFiles().front();
+    QString name = charts::name_for_file_type(typed, selectedNameFilter());
+    if (QFileInfo(name).suffix().isEmpty() && !default_suffix_.isEmpty()) name += '.' + default_suffix_;
+    // The name box holds the focus, and selectFile leaves a focused box alone.
+    if (name != typed) {
+      if (auto* box = findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))) box->setText(name);
+      else selectFile(name);
+    }
+  }
   const QStringList files = selectedFiles();
   if (max_length_ > 0 && !files.isEmpty() &&
       static_cast<int>(qtshared::path_from_qt(files.front()).size()) > max_length_) {

@@ -18,7 +18,8 @@ struct FileRequest {
   bool save = false;           ///< a save dialog (asks before replacing a file)
   QString filter;              ///< "Description|pattern|..." filter
   int filter_index = 1;        ///< the filter selected at first (from 1)
-  QString default_suffix;      ///< added to a name typed without an extension
+  QString default_suffix;      ///< added to a name typed without an extension when the
+                               ///< chosen type has none ("All files")
   QString start_name;          ///< the name shown at first (may be empty)
   int max_length = 0;          ///< longest path the caller can take (bytes); 0 = any
 };
@@ -33,6 +34,7 @@ class FileDialog : public QFileDialog {
 
  private:
   int max_length_;  ///< longest accepted path in bytes; 0 = any
+  QString default_suffix_;  ///< extension of a typed name when the chosen type has none
 };
 
 /// Shows the dialog, in the folder of the data file or of the last file chosen; the chosen

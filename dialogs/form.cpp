@@ -9,6 +9,7 @@
 
 #include "qtshared/help.h"
 #include "qtshared/text_bridge.h"
+#include "qtshared/window_place.h"
 #include "qtshared/window_title.h"
 #include "shared/ini_file.h"
 #include "shared/settings.h"
@@ -107,7 +108,21 @@ QHBoxLayout* Form::button_row(std::initializer_list<QPushButton*> buttons) {
 
 void Form::reject() { done(kCancel); }
 
+void Form::done(int result) {
+  if (!place_key_.empty() && placed_) {
+    ini::IniFile file = ini::IniFile::load();
+    settings::set_window_place(file, place_key_, qtshared::place_of(normalGeometry()));
+    file.save();
+  }
+  QDialog::done(result);
+}
+
 void Form::showEvent(QShowEvent* event) {
+  if (!place_key_.empty() && !placed_) {
+    placed_ = true;
+    const settings::WindowPlace stored = settings::window_place(ini::IniFile::load(), place_key_, {});
+    setGeometry(qtshared::place_on_screen(stored, size()));
+  }
   QDialog::showEvent(event);
   raise();
   activateWindow();

@@ -5,6 +5,7 @@
 #include <QDialog>
 #include <QFont>
 #include <initializer_list>
+#include <string>
 
 class QBoxLayout;
 class QHBoxLayout;
@@ -57,8 +58,17 @@ class Form : public QDialog {
   void reject() override;
   void showEvent(QShowEvent* event) override;
   bool event(QEvent* event) override;
+  /// Stores the place of a form that keeps one.
+  void done(int result) override;
+
+  /// The form opens where the user left it last (settings "Position", keys `prefix` +
+  /// "Left", "Top", "Width", "Height"), the first time at the size it was given, always
+  /// on the screen it opens on; its place is stored each time it closes.
+  void keep_place(std::string prefix) { place_key_ = std::move(prefix); }
 
  private:
+  std::string place_key_;          ///< settings prefix of the stored place; empty = none
+  bool placed_ = false;            ///< the stored place was applied
   int help_context_ = 0;           ///< topic of the Help button; 0 = no help
   QPushButton* help_ = nullptr;    ///< the Help button, if the form has one
 };

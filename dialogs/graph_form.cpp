@@ -42,6 +42,7 @@ GraphForm::GraphForm(QWidget* parent, const QString& plot_file, charts::GraphSer
   setObjectName("TGraForm");
   setWindowFlag(Qt::WindowMinMaxButtonsHint, true);
   resize(760, 540);
+  keep_place("Graph");
   graph_ = new charts::GraphWidget(this);
 
   add_button("Print", "print", "Print to printer or a printer file", &GraphForm::print);
@@ -115,6 +116,7 @@ void GraphForm::copy() { charts::copy_graph(*graph_); }
 
 void GraphForm::export_image() {
   charts::export_graph_image(*graph_, services_,
+                             "PNG images (*.png)|*.png|SVG drawings (*.svg)|*.svg|PDF documents (*.pdf)|*.pdf|"
                              "Bitmap files (*.BMP)|*.BMP|Windows metafiles (*.WMF)|*.WMF|Other files (*.*)|*.*",
                              "out", false);
 }

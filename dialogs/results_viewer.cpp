@@ -130,6 +130,7 @@ ResultsViewer::ResultsViewer(ResultsState& state, bool model_allowed, int result
   const QFontMetrics metrics(page_->font());
   resize(std::max(metrics.horizontalAdvance(QString(82, ' ')) + 60, bar->sizeHint().width() + 30),
          metrics.lineSpacing() * 30 + 100);
+  keep_place("Results");
 }
 
 void ResultsViewer::set_page_text(const QString& text) { page_->setPlainText(text); }

@@ -5,8 +5,15 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh
 werror=OFF
-[ "${CI:-}" = "true" ] && werror=ON
-cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZELVORIN_WERROR="$werror" -DZELVORIN_BENCHMARKS=ON
+ci=()
+if [ "${CI:-}" = "true" ]; then
+  # CI: warnings are errors, and the same -O2 code is built without debug information
+  # (nobody opens CI's binaries in a debugger; it is a quarter of the compile work).
+  werror=ON
+  ci=("-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O2 -DNDEBUG" "-DCMAKE_C_FLAGS_RELWITHDEBINFO=-O2 -DNDEBUG")
+fi
+cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZELVORIN_WERROR="$werror" -DZELVORIN_BENCHMARKS=ON \
+  "${ci[@]}"
 cmake --build build
 export QT_QPA_PLATFORM=offscreen
 ctest --test-dir build --output-on-failure -j "$(nproc)"

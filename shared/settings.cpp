@@ -6,6 +6,14 @@ namespace {
 
 constexpr std::string_view kFonts = "Fonts";
 constexpr std::string_view kUser = "User";
+constexpr std::string_view kPosition = "Position";
+
+std::optional<int> optional_int(const ini::IniFile& file, const std::string& key) {
+  if (!file.find(kPosition, key)) return std::nullopt;
+  constexpr int kUnreadable = -2147483647;
+  const int value = file.get_int(kPosition, key, kUnreadable);
+  return value == kUnreadable ? std::nullopt : std::optional<int>(value);
+}
 
 Font read_font(const ini::IniFile& file, const std::string& prefix, std::string_view name) {
   Font font;
@@ -41,6 +49,24 @@ Printing printing(const ini::IniFile& file) {
   if (p.lines_per_page <= 0) p.lines_per_page = kDefaultLinesPerPage;
   p.user_name = file.get_string(kUser, "UserName");
   return p;
+}
+
+WindowPlace window_place(const ini::IniFile& file, std::string_view prefix, const WindowPlace& fallback) {
+  const std::string p(prefix);
+  WindowPlace g;
+  g.left = optional_int(file, p + "Left");
+  g.top = optional_int(file, p + "Top");
+  g.width = file.get_int(kPosition, p + "Width", fallback.width);
+  g.height = file.get_int(kPosition, p + "Height", fallback.height);
+  return g;
+}
+
+void set_window_place(ini::IniFile& file, std::string_view prefix, const WindowPlace& place) {
+  const std::string p(prefix);
+  file.set_int(kPosition, p + "Height", place.height);
+  if (place.top) file.set_int(kPosition, p + "Top", *place.top);
+  file.set_int(kPosition, p + "Width", place.width);
+  if (place.left) file.set_int(kPosition, p + "Left", *place.left);
 }
 
 std::string temp_dir(const ini::IniFile& file) {

@@ -2,7 +2,9 @@
 // two font sets and the results-printing options, with their defaults.
 #pragma once
 
+#include <optional>
 #include <string>
+#include <string_view>
 
 #include "shared/ini_file.h"
 
@@ -40,5 +42,21 @@ Printing printing(const ini::IniFile& file);
 
 /// The temporary folder as configured (section "Directories", key "TempDir"); may be empty.
 std::string temp_dir(const ini::IniFile& file);
+
+/// A window's stored place (section "Position", keys <prefix>Left, Top, Width and Height);
+/// a missing left or top means "centred".
+struct WindowPlace {
+  std::optional<int> left;
+  std::optional<int> top;
+  int width = 0;
+  int height = 0;
+  bool operator==(const WindowPlace&) const = default;
+};
+
+/// The place stored under `prefix`; a missing or unreadable width or height is
+/// `fallback`'s. Nothing is checked against any screen here.
+WindowPlace window_place(const ini::IniFile& file, std::string_view prefix, const WindowPlace& fallback);
+/// Writes the place under `prefix` (left and top only when known).
+void set_window_place(ini::IniFile& file, std::string_view prefix, const WindowPlace& place);
 
 }  // namespace settings

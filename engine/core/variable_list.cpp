@@ -68,11 +68,22 @@ void show_variable_list() {
 }
 
 int PICKVARIABLE(std::span<const std::string> names) {
-  const std::string chosen = LISTVARIABLES(kChooseRegressor);
-  if (chosen.empty()) return -1;
-  for (std::size_t i = 0; i < names.size(); ++i)
-    if (fixed_text::trim(names[i]) == chosen) return static_cast<int>(i) + 1;
-  return 0;
+  if (names.empty()) return -1;
+  // The equation's regressors as the estimate names them (a lagged one by its lag name),
+  // each with the description of the variable it is, the first one preselected.
+  std::vector<std::string> items;
+  items.reserve(names.size());
+  for (const std::string& name : names) {
+    const std::string trimmed(fixed_text::trim(name));
+    const int j = core::find_variable(trimmed);
+    const std::string desc = j >= 1 ? core::variable_desc(j) : std::string();
+    items.push_back(fixed_text::pad(fixed_text::pad(trimmed, limits::kNameWidth) + desc, core::kOptionWidth));
+  }
+  int status = core::kDialogOk;
+  int index = 0;
+  core::ASKONEOPTION(core::kNoHelp, status, index, " Choose Regressor", items);
+  if (status != core::kDialogOk || index < 0 || index >= static_cast<int>(names.size())) return -1;
+  return index + 1;
 }
 
 }  // namespace qorv::core

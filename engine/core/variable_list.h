@@ -31,9 +31,10 @@ void list_descriptions(std::span<const int> numbers);
 /// while no results page is open.
 void show_variable_list();
 
-/// Offers the variables in workspace order (" Choose Regressor") and returns the chosen
-/// name's position in `names` (from 1; 0 when it is not there), or -1 when nothing was
-/// chosen.
+/// Offers the regressors `names` in their order (" Choose Regressor"; each name in 14
+/// columns and the description of the variable of that name, if any), the first one
+/// preselected, and returns the chosen one's position (from 1), or -1 when nothing was
+/// chosen or there is nothing to choose.
 int PICKVARIABLE(std::span<const std::string> names);
 
 }  // namespace qorv::core

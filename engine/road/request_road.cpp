@@ -144,18 +144,25 @@ bool sample_fits() {
   return true;
 }
 
+/// How the request's estimation loop has met the sample so far.
+struct SampleReading {
+  bool preset_read = false;  ///< the host's sample text was read (later passes ask)
+  bool settled = false;      ///< a sample was chosen for an estimation of this request
+};
+
 /// The estimation sample. The host's sample text is read once without a question; later
 /// passes, and a text that does not read, ask.
-bool ask_sample(bool& preset_read) {
+bool ask_sample(SampleReading& reading) {
   Globals& g = globals();
   int start = g.sample_start > 0 ? g.sample_start : 1;
   int end = g.sample_end > 0 ? g.sample_end : g.nobs;
   // Later passes ask even when the host has written another sample text meanwhile.
-  if (preset_read) set_char_setting(charset::kSampleText, "");
-  preset_read = true;
+  if (reading.preset_read) set_char_setting(charset::kSampleText, "");
+  reading.preset_read = true;
   if (ask_estimation_period(start, end)) return false;
   g.sample_start = start;
   g.sample_end = end;
+  reading.settled = true;
   return true;
 }
 
@@ -193,7 +200,7 @@ void backtrack() {
 
 /// One pass of the estimation loop: the equation, the sample, the availability marks, the
 /// estimate and its options, then the Backtracking Menu.
-void estimation_pass(bool& preset_sample_read) {
+void estimation_pass(SampleReading& sample) {
   DriverState& d = driver_state();
   d.cancelled = false;
   if (d.action == kSingleEquation && d.single_kind == kNonLinear) {
@@ -206,7 +213,7 @@ void estimation_pass(bool& preset_sample_read) {
     CHECKREGRESSORS();
     if (d.cancelled) return;
   }
-  if (!d.keep_sample && !ask_sample(preset_sample_read)) {
+  if (!d.keep_sample && !ask_sample(sample)) {
     backtrack();
     return;
   }
@@ -277,11 +284,11 @@ int run_request() {
   d.next_step = 0;
   MAINMENUS();
   const bool whole_request = road == 1 || (road == 3 && system != slots::kUnset && system >= 3);
+  SampleReading sample;
   if (!whole_request && (d.single_kind != 0 || d.system_kind != 0)) {
     close_channel(channel::kPlot, CloseMode::kKeep);
-    bool preset_sample_read = false;
     do {
-      estimation_pass(preset_sample_read);
+      estimation_pass(sample);
       d.cancelled = false;
       NEXTSTATE();
     } while (d.loop_code == 2);
@@ -289,10 +296,12 @@ int run_request() {
   // No temporary variable of the request ever reaches the host.
   delete_temporaries();
   set_slot(slots::kNumVariables, g.nvars);
-  if (!whole_request) {
-    // Before any estimation the sample is the whole data set.
-    set_slot(slots::kSampleStart, g.sample_start > 0 ? g.sample_start : 1);
-    set_slot(slots::kSampleEnd, g.sample_start > 0 ? g.sample_end : g.nobs);
+  // The sample slots report the sample an estimation of this request was run over; a
+  // request that settled none (an equation refused and cancelled, a menu left) leaves the
+  // host's sample as it was, even when an older estimation's sample is still kept here.
+  if (sample.settled) {
+    set_slot(slots::kSampleStart, g.sample_start);
+    set_slot(slots::kSampleEnd, g.sample_end);
   }
   return slots::plots_kept(slot(slots::kPlotCounters));
 }

@@ -182,6 +182,9 @@ TEST_F(GraphWindowTest, ExportsPrintsAndCopies) {
   EXPECT_TRUE(contents(svg).contains("<title>Actual and fitted values of C</title>"));
   EXPECT_EQ(contents(pdf).left(4), "%PDF");
   EXPECT_TRUE(services.messages.empty());
+  // PNG, SVG and PDF are types of their own, ahead of the bitmap and the metafile.
+  EXPECT_TRUE(services.filters.back().startsWith(
+      "PNG images (*.png)|*.png|SVG drawings (*.svg)|*.svg|PDF documents (*.pdf)|*.pdf|Bitmap files"));
   EXPECT_TRUE(services.filters.back().contains("Other graphics files (*.*)|*.*"));
 
   // Any other name is printed to a file that says it holds PDF: never a PDF called ".ps".

@@ -92,6 +92,52 @@ TEST(MainWindow, SettingsSurviveARestart) {
   EXPECT_EQ(again.geometry(), QRect(50, 60, 720, 520));
 }
 
+// A stored place off every screen (a screen unplugged since, a hand-edited file), or a
+// size that is not positive, opens the window on the screen instead, and what is written
+// back at exit is that place, not the stored one.
+TEST(MainWindow, APlaceOffEveryScreenIsBroughtOntoTheScreen) {
+  const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+  const auto centred = [&screen](int w, int h) {
+    return QRect(screen.x() + (screen.width() - w) / 2, screen.y() + (screen.height() - h) / 2, w, h);
+  };
+  const struct {
+    const char* name;
+    int left, top, width, height;
+    QRect opened;
+  } cases[] = {
+      {"far left and above", -5000, -5000, 400, 300, centred(400, 300)},
+      {"far right", screen.right() + 3000, screen.top() + 10, 400, 300, centred(400, 300)},
+      {"negative size", screen.x() + 30, screen.y() + 40, -700, -1, QRect(screen.x() + 30, screen.y() + 40, 640, 480)},
+      {"larger than the screen", screen.x(), screen.y(), 50000, 40000, screen},
+      {"title strip above the screen", screen.x() + 20, screen.y() - 100, 300, 200, centred(300, 200)},
+      {"partly off but reachable", screen.right() - 100, screen.y() + 10, 400, 300,
+       QRect(screen.right() - 100, screen.y() + 10, 400, 300)},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    TestHome home;
+    RecordedMessages messages;
+    {
+      ini::IniFile file(home.ini());
+      file.set_string("Position", "Default", "0");
+      file.set_int("Position", "Left", c.left);
+      file.set_int("Position", "Top", c.top);
+      file.set_int("Position", "Width", c.width);
+      file.set_int("Position", "Height", c.height);
+      ASSERT_TRUE(file.save());
+    }
+    {
+      MainWindow window(home.ini());
+      EXPECT_EQ(window.geometry(), c.opened);
+      EXPECT_TRUE(window.close());
+    }
+    const ini::IniFile file = ini::IniFile::load(home.ini());
+    EXPECT_EQ(QRect(file.get_int("Position", "Left", 0), file.get_int("Position", "Top", 0),
+                    file.get_int("Position", "Width", 0), file.get_int("Position", "Height", 0)),
+              c.opened);
+  }
+}
+
 TEST(MainWindow, DefaultPositionWritesOnlyTheFolders) {
   TestHome home;
   RecordedMessages messages;

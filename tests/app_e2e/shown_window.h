@@ -10,6 +10,11 @@
 
 namespace e2e {
 
+/// The repository's sample data file, usmacro.zvd.
+inline QString sample_file() {
+  return QString::fromStdString((zelvorin::testing::sample_folder() / "usmacro.zvd").string());
+}
+
 struct ShownWindow {
   ShownWindow() {
     window.resize(1000, 700);

@@ -338,16 +338,17 @@ TEST(GraphOutput, PrintedPdfCarriesTheTitle) {
   EXPECT_TRUE(text.contains("Quarters"));
 }
 
-TEST(GraphOutput, PrintAreaKeepsTheWindowShape) {
-  const QRectF wide = charts::print_area(1000, 800, 2.0);
-  EXPECT_DOUBLE_EQ(wide.left(), 75);
-  EXPECT_DOUBLE_EQ(wide.width(), 850);
-  EXPECT_DOUBLE_EQ(wide.height(), 425);
-  EXPECT_DOUBLE_EQ(wide.bottom(), 740);
-  const QRectF tall = charts::print_area(1000, 800, 0.5);  // 85 % of the height at most
-  EXPECT_DOUBLE_EQ(tall.height(), 680);
-  EXPECT_DOUBLE_EQ(tall.width(), 340);
-  EXPECT_DOUBLE_EQ(tall.bottom(), 740);
+TEST(GraphOutput, PrintAreaFillsThePrintableWidthAtTheTop) {
+  const struct {
+    double page_height, aspect;
+    QRectF area;
+  } cases[] = {
+      {800, 2.0, {0, 0, 1000, 500}},   // the whole width, from the top of the printable area
+      {800, 1.25, {0, 0, 1000, 800}},  // exactly the page
+      {800, 0.5, {300, 0, 400, 800}},  // a tall window: the whole height, centred across
+      {400, 0.01, {490, 0, 20, 400}},  // below the narrowest shape taken (0.05)
+  };
+  for (const auto& c : cases) EXPECT_EQ(charts::print_area(1000, c.page_height, c.aspect), c.area) << c.aspect;
 }
 
 }  // namespace

@@ -60,7 +60,7 @@ TEST(GraphServices, SaveDialogOpensInTheLastFolderUsed) {
 TEST(GraphServices, FiltersMatchBothLetterCases) {
   EXPECT_EQ(charts::dialog_filter("Zelvorin files (*.qgx)|*.qgx"), "Zelvorin files (*.qgx *.QGX)");
   EXPECT_EQ(charts::dialog_filter("Bitmap files (*.BMP)|*.BMP|Other files (*.*)|*.*"),
-            "Bitmap files (*.bmp *.BMP);;Other files (*.*)");
+            "Bitmap files (*.BMP *.bmp);;Other files (*.*)");
 }
 
 }  // namespace

@@ -81,6 +81,22 @@ TEST(GraphSetup, BottomTitlesByKind) {
   }
 }
 
+// Responses and profiles are drawn against their horizon 0..H whatever date record the
+// file carries (here monthly from 2000M1), in both windows.
+TEST(GraphSetup, HorizonPlotsAreNumberedFromZero) {
+  std::string text = " Generalised impulse responses\n *\n 6 1 25 0\n 5 2000 1\n DLY\n";
+  for (int h = 0; h <= 24; ++h) text += " 0.5\n";
+  for (const Variant variant : {Variant::kMainWindow, Variant::kModal}) {
+    const auto g = charts::setup_graph(parse(text), {}, variant);
+    ASSERT_EQ(g.model.labels.size(), 25u);
+    EXPECT_EQ(g.model.labels.front(), "0");
+    EXPECT_EQ(g.model.labels[10], "10");
+    EXPECT_EQ(g.model.labels.back(), "24");
+    EXPECT_EQ(g.model.overlays.last_label, "24");
+    EXPECT_EQ(g.model.bottom_title, "Horizon");
+  }
+}
+
 TEST(GraphSetup, PatternsLegendsAndValues) {
   const char* three = " Fit\n *\n 0 3 2 0\n 2 1960 1\n A\n 1e-9\n 8934567\n B\n 2\n 3\n C\n 4\n 5\n";
   auto g = charts::setup_graph(parse(three), {}, Variant::kMainWindow);

@@ -4,6 +4,7 @@
 #include <QClipboard>
 #include <QFontInfo>
 #include <QLabel>
+#include <QMessageBox>
 #include <QMimeData>
 #include <QPlainTextEdit>
 #include <QPrintDialog>
@@ -16,7 +17,12 @@
 #include <sstream>
 #include <string>
 
+#include <QGuiApplication>
+#include <QScreen>
+
 #include "qtshared/page_printer.h"
+#include "shared/ini_file.h"
+#include "shared/settings.h"
 #include "shared/pravel_api.h"
 #include "shared/temp_files.h"
 #include "tests/dialogs/dialog_driver.h"
@@ -209,6 +215,73 @@ TEST(ResultsViewer, NewResultsAndModelFilesAreNamed) {
   EXPECT_EQ(second.action, 2);
   EXPECT_EQ(second.model, field((out + ".MOD").toStdString(), 1024));
   EXPECT_EQ(second.results, call.results);
+}
+
+// A bare name whose results file is already there in the other letter case names that
+// file: the replace question is about it, and it is the file the engine is given.
+TEST(ResultsViewer, ABareNameFindsItsResultsFileInTheOtherCase) {
+  const std::string page = write_page("J$.OOP");
+  const QString there = QString::fromStdString(temp_dir() + "/run2.out");
+  {
+    std::ofstream out(there.toStdString());
+    out << "old results\n";
+  }
+  QString asked;
+  DialogDriver driver;
+  driver.then("Tbegfin", [](QWidget* form) { click(form, "resultsNew"); })
+      .then("fileDialog", [&](QWidget* w) { dialog_driver::choose_file(w, QString::fromStdString(temp_dir() + "/run2")); })
+      .then("QMessageBox", [&](QWidget* w) {
+        asked = child<QLabel>(w, "qt_msgbox_label")->text();
+        auto* box = qobject_cast<QMessageBox*>(w);
+        ASSERT_NE(box, nullptr);
+        box->button(QMessageBox::Yes)->click();
+      });
+  Call call{page, "", "", 1};
+  show(call);
+  EXPECT_TRUE(driver.finish()) << driver.failure();
+  EXPECT_TRUE(asked.contains("run2.out already exists")) << asked.toStdString();
+  EXPECT_EQ(call.action, 3);
+  EXPECT_EQ(call.results, field(there.toStdString(), 1024));
+}
+
+// The viewer opens where the user left it, brought onto the screen when that place is off
+// every screen or its size is not positive, and keeps the place it is given for next time.
+TEST(ResultsViewer, KeepsItsPlaceOnTheScreenBetweenPages) {
+  const std::string page = write_page("J$.OOQ");
+  const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+  {
+    ini::IniFile file = ini::IniFile::load();
+    settings::set_window_place(file, "Results", {-4000, -4000, -20, 0});
+    ASSERT_TRUE(file.save());
+  }
+  QRect first, given;
+  DialogDriver driver;
+  driver.then("Tbegfin", [&](QWidget* form) {
+    first = form->geometry();
+    form->setGeometry(screen.x() + 30, screen.y() + 40, 500, 300);  // no narrower than its buttons
+    given = form->geometry();
+    click(form, "close");
+  });
+  Call call{page, "", "", 1};
+  show(call);
+  ASSERT_TRUE(driver.finish()) << driver.failure();
+  EXPECT_TRUE(screen.contains(first)) << first.x() << "," << first.y() << " " << first.width() << "x" << first.height();
+  EXPECT_GT(first.width(), 0);
+  EXPECT_GT(first.height(), 0);
+  const settings::WindowPlace stored = settings::window_place(ini::IniFile::load(), "Results", {});
+  EXPECT_EQ(stored, (settings::WindowPlace{given.x(), given.y(), given.width(), given.height()}));
+  EXPECT_EQ(given.topLeft(), QPoint(screen.x() + 30, screen.y() + 40));
+
+  QRect second;
+  DialogDriver again;
+  again.then("Tbegfin", [&](QWidget* form) {
+    second = form->geometry();
+    click(form, "close");
+  });
+  Call next{page, "", "", 1};
+  show(next);
+  ASSERT_TRUE(again.finish()) << again.failure();
+  EXPECT_EQ(second, given);
 }
 
 TEST(ResultsViewer, MissingPageStillAnswersTheNamesAndAction) {

@@ -32,11 +32,13 @@ menu " Variable List" -> cancel
 menu " Choose Regressor" -> cancel
 )");
   EXPECT_EQ(core::LISTVARIABLES(core::kChooseVariable), "");
-  const std::vector<std::string> model = {"X", "Y"};
+  // The equation's regressors, not the workspace: a lag by its lag name, a variable with
+  // its description.
+  const std::vector<std::string> model = {"Y(-1)", "A         "};
   EXPECT_EQ(core::PICKVARIABLE(model), -1);  // nothing chosen: no position
   const std::vector<std::string> expected = {
       "menu 0 Variable List -> cancel",    "  A             first", "  B", "  Y             output",
-      "menu 0 Choose Regressor -> cancel", "  Y             output", "  B", "  A             first"};
+      "menu 0 Choose Regressor -> cancel", "  Y(-1)",               "  A             first"};
   EXPECT_EQ(dialog_script::transcript(), expected);
 }
 

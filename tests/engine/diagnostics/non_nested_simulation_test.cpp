@@ -32,8 +32,6 @@ using qorv::testing::macro::kR;
 
 namespace {
 
-constexpr double kMissing = limits::kMissing;
-
 std::vector<std::vector<double>> columns(const std::vector<int>& numbers) {
   std::vector<std::vector<double>> out;
   for (const int v : numbers) out.push_back(workspace_column(v));

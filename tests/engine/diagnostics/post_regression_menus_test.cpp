@@ -81,7 +81,7 @@ TEST_F(PostRegressionMenus, OptionsFollowTheMethod) {
   for (const auto& [code, expected] : {std::pair{1, residuals}, {71, residuals}, {70, garch}}) {
     SCOPED_TRACE(code);
     int help = 0;
-    EXPECT_EQ(shown_options([&](int& choice) { return diagnostics::RESIDMENU(choice, code); }, help), expected);
+    EXPECT_EQ(shown_options([&, code = code](int& choice) { return diagnostics::RESIDMENU(choice, code); }, help), expected);
     EXPECT_EQ(help, 2037);
   }
 }

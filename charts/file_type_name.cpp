@@ -1,0 +1,45 @@
+#include "charts/file_type_name.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QRegularExpression>
+#include <QStringList>
+
+namespace charts {
+
+namespace {
+
+/// The extensions of the filter's "*.ext" patterns, in their order.
+QStringList filter_extensions(const QString& name_filter) {
+  const qsizetype open = name_filter.lastIndexOf(QLatin1Char('('));
+  const qsizetype close = name_filter.lastIndexOf(QLatin1Char(')'));
+  if (open < 0 || close <= open) return {};
+  QStringList out;
+  static const QRegularExpression plain(QStringLiteral("^\\*\\.([A-Za-z0-9_]+)$"));
+  for (const QString& pattern : name_filter.mid(open + 1, close - open - 1).split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
+    const QRegularExpressionMatch m = plain.match(pattern);
+    if (m.hasMatch()) out << m.captured(1);
+  }
+  return out;
+}
+
+}  // namespace
+
+QString filter_extension(const QString& name_filter) { return filter_extensions(name_filter).value(0); }
+
+QString name_for_file_type(const QString& typed, const QString& name_filter) {
+  const QFileInfo info(typed);
+  if (typed.isEmpty() || !info.suffix().isEmpty() || info.fileName().isEmpty()) return typed;
+  const QStringList extensions = filter_extensions(name_filter);
+  if (extensions.isEmpty()) return typed;
+  const QString folder_part = typed.left(typed.size() - info.fileName().size());
+  for (const QString& entry : info.absoluteDir().entryList(QDir::Files | QDir::Hidden | QDir::System)) {
+    const QFileInfo candidate(entry);
+    if (candidate.completeBaseName() != info.fileName()) continue;
+    for (const QString& ext : extensions)
+      if (candidate.suffix().compare(ext, Qt::CaseInsensitive) == 0) return folder_part + entry;
+  }
+  return typed + QLatin1Char('.') + extensions.front();
+}
+
+}  // namespace charts
