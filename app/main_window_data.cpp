@@ -36,11 +36,15 @@ const data_files::FileKind* file_kind(const QString& path) {
   return data_files::kind_of_extension(QFileInfo(path).suffix().toStdString());
 }
 
-/// The file dialogs' filter list: the kinds' filters in table order, `first` put first.
+/// The kind of the program's own data files.
+const data_files::FileKind& zvd_kind() { return *data_files::kind_of_extension("ZVD"); }
+
+/// The file dialogs' filter list: the kinds' filters in table order, `first` put first; a
+/// kind without this filter is left out.
 QString filters(std::string_view data_files::FileKind::*filter, const data_files::FileKind& first) {
   QStringList list = {QString::fromUtf8(first.*filter)};
   for (const data_files::FileKind& kind : data_files::kFileKinds)
-    if (&kind != &first) list << QString::fromUtf8(kind.*filter);
+    if (&kind != &first && !(kind.*filter).empty()) list << QString::fromUtf8(kind.*filter);
   return list.join(QStringLiteral(";;"));
 }
 
@@ -265,7 +269,7 @@ bool MainWindow::add_zvd(const QString& path) {
 void MainWindow::open_action() {
   const QString name = ask_open_file(
       this, QStringLiteral("Select data file"),
-      filters(&data_files::FileKind::open_filter, data_files::kFileKinds[0]) + QStringLiteral(";;All files (*)"));
+      filters(&data_files::FileKind::open_filter, zvd_kind()) + QStringLiteral(";;All files (*)"));
   if (!name.isEmpty()) open_data_file(name);
 }
 
@@ -285,9 +289,10 @@ void MainWindow::save_action() {
 
 void MainWindow::save_as_action() {
   if (!state_.data_loaded) return;
-  QString selected = kDataFileFilter;
-  const QString name = ask_save_file(this, QStringLiteral("Enter name for data file"),
-                                     filters(&data_files::FileKind::save_filter, data_files::kFileKinds[1]), &selected);
+  QString selected = QString::fromUtf8(zvd_kind().save_filter);
+  const QString name =
+      ask_save_file(this, QStringLiteral("Enter name for data file"),
+                    filters(&data_files::FileKind::save_filter, *data_files::kind_of_extension("DAT")), &selected);
   if (!name.isEmpty()) save_data_as(name);
 }
 
@@ -303,7 +308,7 @@ bool MainWindow::save_data_as(QString name) {
     }
     return save_zvd(name, subset.first() - 1, subset.last() - 1);
   }
-  if (file == nullptr) {
+  if (file == nullptr || file->save == data_files::kSaveNone) {
     user_messages().show(MessageKind::kError, QStringLiteral("Unable to save file - unrecognised file extension used!"));
     return false;
   }
@@ -336,7 +341,7 @@ void MainWindow::add_action() {
     save_as_action();
     if (!is_zvd()) return;
   }
-  const QString name = ask_open_file(this, QStringLiteral("Select data file"), kDataFileFilter);
+  const QString name = ask_open_file(this, QStringLiteral("Select data file"), QString::fromUtf8(zvd_kind().open_filter));
   if (!name.isEmpty()) add_zvd(name);
 }
 

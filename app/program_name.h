@@ -16,7 +16,4 @@ inline QString main_window_title(const QString& data_file) {
   return data_file.isEmpty() ? kProgramName : kProgramName + QStringLiteral(" - ") + QFileInfo(data_file).fileName();
 }
 
-/// The filter of the program's own data files in the file dialogs.
-inline const QString kDataFileFilter = QStringLiteral("Zelvorin data files (*.zvd)");
-
 }  // namespace zelvorin

@@ -32,6 +32,7 @@
 #include "dialogs/values_form.h"
 #include "dialogs/yes_no_form.h"
 #include "qtshared/text_bridge.h"
+#include "shared/exchange_slots.h"
 #include "shared/fixed_text.h"
 #include "shared/ini_file.h"
 #include "shared/obs_calendar.h"
@@ -45,7 +46,6 @@ namespace pravel {
 namespace {
 
 constexpr char kNoMemory[] = " There is not enough free hard disk to carry out computations! ";
-constexpr int kNameWidth = 14;  ///< variable names in the engine's arrays
 constexpr int kExtensionWidth = 3;
 
 /// The cursor protocol around one form: the arrow while it shows, the hourglass after.
@@ -234,7 +234,7 @@ void GetTextP(const int16_t* msglen, const int16_t* linelen, const int16_t* nlin
         setup.show_panel = mode != nullptr && *mode == 1;
         setup.message = message_text(msg, msglen);
         if (setup.show_panel) setup.panel_text = read_panel_file();
-        setup.names = items_text(names, kNameWidth, len(nnames));
+        setup.names = items_text(names, limits::kNameWidth, len(nnames));
         setup.extension = extension_of(ext);
         setup.capacity = capacity;
         TextEditorForm form(owner(), setup, qtshared::to_qt(fixed_text::from_fixed(text, capacity)));
@@ -462,7 +462,7 @@ void writefit(const int16_t* nobs, const int16_t* nvars, const int16_t* frequenc
         const auto k = static_cast<std::size_t>(*nvars);
         for (std::size_t v = 0; v < k; ++v) {
           set.names.push_back(fixed_text::from_fixed(names + v * static_cast<std::size_t>(name_step),
-                                                     std::min(name_step, kNameWidth)));
+                                                     std::min(name_step, limits::kNameWidth)));
           set.descriptions.push_back(fixed_text::from_fixed(
               descs + v * static_cast<std::size_t>(desc_step),
               std::min(desc_step, static_cast<int>(zvd::kLongDescBytes))));
