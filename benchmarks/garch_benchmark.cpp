@@ -13,6 +13,7 @@
 
 #include "benchmarks/benchmark_workspace.h"
 #include "engine/core/workspace.h"
+#include "engine/road/garch_dialogue.h"
 #include "engine/single/estimation_state.h"
 #include "engine/single/garch_estimate.h"
 #include "tests/support/dialog_script/dialog_script.h"
@@ -71,6 +72,7 @@ void garch11_report(benchmark::State& state, const std::vector<double>& y) {
       "menu -> 0\n";
   dialog_script::reset();
   dialog_script::load(kScript);
+  single::install_garch_dialogue(&road::garch_dialogue());
   const auto page = std::filesystem::temp_directory_path() / "garch_benchmark_page.txt";
   bool estimated = true;
   for (auto _ : state) {

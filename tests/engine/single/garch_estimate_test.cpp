@@ -6,6 +6,7 @@
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <iterator>
 #include <regex>
 #include <string>
@@ -13,6 +14,7 @@
 
 #include "engine/core/workspace.h"
 #include "engine/diagnostics/post_regression.h"
+#include "engine/road/garch_dialogue.h"
 #include "engine/single/estimation_runner.h"
 #include "engine/single/estimation_state.h"
 #include "engine/single/garch_estimate.h"
@@ -70,7 +72,18 @@ void estimate(int model, int distribution, const std::string& lags, const std::s
   GARCHESTIMATE(true);
 }
 
-class GarchEstimate : public qorv::testing::EngineTest {};
+/// The estimator with the road's dialogue, as the request road lends it.
+class GarchEstimate : public qorv::testing::EngineTest {
+ protected:
+  void SetUp() override {
+    EngineTest::SetUp();
+    install_garch_dialogue(&road::garch_dialogue());
+  }
+  void TearDown() override {
+    install_garch_dialogue(nullptr);
+    EngineTest::TearDown();
+  }
+};
 
 
 // Each reference case from the default start: the estimates, standard errors and
@@ -287,3 +300,65 @@ TEST_F(GarchEstimate, SavedModelHoldsTheEquation) {
 }
 
 }  // namespace
+
+namespace {
+
+/// A dialogue that answers from fixed values and records what it was asked and told.
+struct AnsweringDialogue {
+  std::vector<std::string> asked;
+  GarchDialogue dialogue;
+  AnsweringDialogue(std::vector<int> ar, std::vector<int> ma) {
+    dialogue.choose_model = [this] {
+      asked.push_back("model");
+      return std::optional<GarchModel>(GarchModel{});
+    };
+    dialogue.specify_variance_equation = [this, ar, ma](GarchModel& model, std::vector<int>&, std::vector<std::string>&) {
+      asked.push_back("lags");
+      model.ar_lags = ar;
+      model.ma_lags = ma;
+      return true;
+    };
+    dialogue.in_scale = [this](const std::vector<int>&) { return asked.push_back("scale"), true; };
+    dialogue.initial_values = [this](const GarchModel&, std::vector<double>&) { return asked.push_back("values"), true; };
+    dialogue.damping = [this] {
+      asked.push_back("damping");
+      return std::optional<double>(1.0);
+    };
+    dialogue.calculating = [this] { asked.push_back("calculating"); };
+    dialogue.on_limit = [this](int&, bool& abandon, bool&) { asked.push_back("limit"), abandon = true; };
+    dialogue.nonstationary = [this] { return asked.push_back("nonstationary"), true; };
+    dialogue.report = [this](const GarchRun&) { asked.push_back("report"); };
+  }
+};
+
+}  // namespace
+
+// The estimator asks only through the dialogue it is lent and shows nothing itself: the
+// GN reference estimate from its callbacks alone, and a model with more parameters than
+// observations after its largest lag returned as such without a message.
+TEST_F(GarchEstimate, EstimatesThroughTheLentDialogueOnly) {
+  const auto c = qorv::testing::garch_case("GN");
+  install_garch_data(1, c.sample_first_row);
+  set_equation(c.dependent, c.regressors);
+  begin_estimate(method::kGarch);
+  ASSERT_TRUE(load_sample());
+  AnsweringDialogue answers({1}, {1});
+  const GarchRun run = estimate_garch(false, answers.dialogue);
+  EXPECT_TRUE(dialog_script::transcript().empty()) << dialog_script::transcript_text();
+  ASSERT_EQ(run.outcome, GarchOutcome::kEstimated);
+  EXPECT_EQ(estimation().status, status::kEstimated);
+  EXPECT_TRUE(agrees(estimation().loglik, qorv::testing::garch_expected("GN", {"favoured"}).at("LL")));
+  EXPECT_EQ(std::vector<std::string>(answers.asked.begin(), answers.asked.begin() + 6),
+            (std::vector<std::string>{"model", "lags", "scale", "values", "damping", "calculating"}));
+
+  install_garch_data(1, 2);
+  core::globals().sample_end = 6;
+  set_equation("YX", {"INPT", "X"});
+  begin_estimate(method::kGarch);
+  ASSERT_TRUE(load_sample());
+  AnsweringDialogue few({1, 2, 3}, {1});
+  EXPECT_EQ(estimate_garch(false, few.dialogue).outcome, GarchOutcome::kTooFewObservations);
+  EXPECT_TRUE(dialog_script::transcript().empty()) << dialog_script::transcript_text();
+  EXPECT_EQ(estimation().status, status::kFailed);
+  EXPECT_EQ(few.asked, (std::vector<std::string>{"model", "lags", "scale"}));
+}
