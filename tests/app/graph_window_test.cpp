@@ -112,20 +112,6 @@ TEST_F(GraphWindowTest, FailedSaveKeepsThePlotFile) {
   delete w;
 }
 
-// A path of `bytes` bytes in the file system's spelling, ending in `last` + `suffix`, in
-// folders made under `root` so that the file could be written there.
-QString path_of_bytes(const QString& root, int bytes, const QString& last, const QString& suffix) {
-  QString folder = root;
-  const auto size = [](const QString& p) { return static_cast<int>(QFile::encodeName(p).size()); };
-  while (bytes - size(folder) > 300) folder += '/' + QString(200, QLatin1Char('d'));
-  EXPECT_TRUE(QDir().mkpath(folder));
-  QString path = folder + '/' + last + suffix;
-  const int missing = bytes - size(path);
-  path.insert(path.size() - suffix.size() - last.size(), QString(missing, QLatin1Char('f')));
-  EXPECT_EQ(size(path), bytes);
-  return path;
-}
-
 // Saving a graph and exporting a picture take a name that fits the engine's 1024-byte name
 // field and refuse a longer one (counted in bytes, not characters) before writing anything.
 TEST_F(GraphWindowTest, RefusesNamesLongerThanTheNameField) {
@@ -147,7 +133,7 @@ TEST_F(GraphWindowTest, RefusesNamesLongerThanTheNameField) {
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << (c.save ? "save " : "export ") << c.bytes);
     services.messages.clear();
-    const QString target = path_of_bytes(dir.path(), c.bytes, c.last, c.save ? ".qgx" : ".png");
+    const QString target = zv_qt_test::path_of_bytes(dir.path(), c.bytes, c.last, c.save ? ".qgx" : ".png");
     services.save_names = {target};
     GraphWindow* w = GraphWindow::open(write(QStringLiteral("plot%1.$$$").arg(++n), kPlot), services);
     ASSERT_NE(w, nullptr);
