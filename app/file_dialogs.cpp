@@ -1,6 +1,5 @@
 #include "app/file_dialogs.h"
 
-#include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
 
@@ -8,7 +7,6 @@
 #include "app/user_messages.h"
 #include "charts/file_type_name.h"
 #include "qtshared/dialog_folder.h"
-#include "shared/exchange_slots.h"
 
 namespace zelvorin {
 
@@ -30,9 +28,8 @@ QString ask_file(FileAsker asker, QWidget* parent, const QString& caption, const
   if (name.isEmpty()) return {};
   // The file type chosen names a name typed without an extension.
   if (save) name = charts::name_for_file_type(name, chosen_filter);
-  if (QFile::encodeName(name).size() > charset::kPathWidth) {
-    user_messages().show(MessageKind::kError,
-                         QStringLiteral("The name of this file is too long: at most %1 characters").arg(charset::kPathWidth));
+  if (!charts::file_name_fits(name)) {
+    user_messages().show(MessageKind::kError, charts::file_name_too_long_text());
     return {};
   }
   if (save && QFileInfo::exists(name) &&

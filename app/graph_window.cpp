@@ -133,7 +133,7 @@ void GraphWindow::update_caption() {
 void GraphWindow::print() { charts::print_graph(*graph_, services_, true); }
 
 void GraphWindow::save() {
-  const QString name = services_.save_file_name(this, "Zelvorin files (*.qgx)|*.qgx", "qgx");
+  const QString name = charts::ask_save_name(services_, this, "Zelvorin files (*.qgx)|*.qgx", "qgx");
   if (name.isEmpty()) return;
   if (QFileInfo(name).absoluteFilePath() == QFileInfo(file_).absoluteFilePath()) return;
   if (!charts::copy_graph_file(file_, name)) {

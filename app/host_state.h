@@ -22,6 +22,9 @@ struct HostState {
   int single_help = 20141;      ///< help context of the chosen Univariate item
   int system_help = 3004;       ///< help context of the chosen Multivariate item
   QString data_file_name = QStringLiteral("untitled");  ///< the loaded file, shown in captions
+  /// The loaded file as the file system spells it: the name files are opened and written by
+  /// (its bytes need not be valid UTF-8, which `data_file_name` can only show).
+  std::filesystem::path data_file_path = "untitled";
   std::filesystem::path temp_folder;     ///< this run's private folder, character setting 4
   std::filesystem::path program_folder;  ///< where the message and help files are, setting 5
   AppSettings settings;                  ///< "zelvorin.ini" as read at start-up

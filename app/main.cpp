@@ -1,4 +1,7 @@
 // Program entry of Zelvorin: the splash window, the main window, the message loop.
+#include <string>
+#include <vector>
+
 #include "app/guarded_application.h"
 #include "app/main_window.h"
 #include "app/program_name.h"
@@ -14,7 +17,9 @@ int main(int argc, char* argv[]) {
   app.processEvents();
 
   zelvorin::MainWindow window(ini::default_path());
-  const QStringList parameters = QApplication::arguments().mid(1);
+  // The arguments as given (Qt has taken its own out of argv): a file name need not be
+  // valid UTF-8, which QApplication::arguments() would turn into replacement characters.
+  const std::vector<std::string> parameters(argv + 1, argv + argc);
   QObject::connect(splash, &zelvorin::SplashWindow::closed, &window,
                    [&window, parameters] { window.splash_closed(parameters); });
   window.show();

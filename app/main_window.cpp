@@ -32,6 +32,7 @@
 #include "app/small_dialogs.h"
 #include "app/startup_folders.h"
 #include "app/user_messages.h"
+#include "qtshared/text_bridge.h"
 #include "qtshared/window_place.h"
 #include "shared/dialog_folder.h"
 #include "shared/temp_files.h"
@@ -318,6 +319,12 @@ void MainWindow::showEvent(QShowEvent* event) {
 }
 
 void MainWindow::splash_closed(const QStringList& parameters) {
+  std::vector<std::string> bytes;
+  for (const QString& p : parameters) bytes.push_back(qtshared::path_from_qt(p));
+  splash_closed(bytes);
+}
+
+void MainWindow::splash_closed(const std::vector<std::string>& parameters) {
   if (shown_) {
     OpenCommandLineFile(parameters);
   } else {
@@ -326,13 +333,16 @@ void MainWindow::splash_closed(const QStringList& parameters) {
   }
 }
 
-void MainWindow::OpenCommandLineFile(const QStringList& parameters) {
-  if (parameters.isEmpty()) return;
-  const QString name = parameters.join(QLatin1Char(' '));
-  if (QFileInfo(name).isFile()) {
-    open_data_file(name);
+void MainWindow::OpenCommandLineFile(const std::vector<std::string>& parameters) {
+  if (parameters.empty()) return;
+  std::string joined = parameters.front();
+  for (std::size_t i = 1; i < parameters.size(); ++i) joined += ' ' + parameters[i];
+  const fs::path file = joined;
+  std::error_code ec;
+  if (fs::is_regular_file(file, ec)) {
+    open_data_path(file);
   } else {
-    user_messages().show(MessageKind::kError, QStringLiteral("Unable to open file ") + name +
+    user_messages().show(MessageKind::kError, QStringLiteral("Unable to open file ") + qtshared::path_to_qt(joined) +
                                                   QStringLiteral("\nIt does not exist or is not a file."));
   }
 }

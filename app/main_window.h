@@ -8,6 +8,8 @@
 #include <filesystem>
 #include <functional>
 #include <optional>
+#include <string>
+#include <vector>
 
 #include "app/host_state.h"
 #include "app/method_menus.h"
@@ -36,15 +38,21 @@ class MainWindow : public QMainWindow {
   explicit MainWindow(const std::filesystem::path& ini_path, QWidget* parent = nullptr);
   ~MainWindow() override;
 
-  /// Joins the command-line parameters with single blanks and opens that file when it
-  /// exists; called when both the splash has closed and the window has been shown.
-  void OpenCommandLineFile(const QStringList& parameters);
+  /// Joins the command-line parameters (the argument bytes as given) with single blanks
+  /// and opens that file when it exists, else says so; called when both the splash has
+  /// closed and the window has been shown.
+  void OpenCommandLineFile(const std::vector<std::string>& parameters);
 
-  /// The splash window has closed: open the command-line file now, or when shown.
+  /// The splash window has closed: open the command-line file now, or when shown. The
+  /// parameters are the argument bytes, so that a name that is not UTF-8 opens its file.
+  void splash_closed(const std::vector<std::string>& parameters);
+  /// As above for parameters given as Qt strings (in the file system's encoding).
   void splash_closed(const QStringList& parameters);
 
   /// Opens a data file by its extension; false when nothing was loaded.
   bool open_data_file(const QString& path);
+  /// As above for a name in the file system's bytes, which need not be valid UTF-8.
+  bool open_data_path(const std::filesystem::path& file);
   /// Writes observations first..last (from 0) of the data set as a ZVD file.
   bool save_zvd(const QString& path, int first, int last);
   /// Joins a second ZVD file to the loaded data set.
@@ -118,7 +126,7 @@ class MainWindow : public QMainWindow {
   /// `command` run from a menu or button: nothing while the engine runs a request.
   std::function<void()> host(void (MainWindow::*command)());
   /// Opens an ASCII file of numbers: the new-data dialog gives its shape, the engine reads it.
-  bool open_ascii_file(const QString& path);
+  bool open_ascii_file(const std::filesystem::path& file);
   void cut_action();
   void copy_action();
   void paste_action();
@@ -170,6 +178,11 @@ class MainWindow : public QMainWindow {
   void restore_engine_data_set();
   /// Data file name changed: the captions follow, and file dialogs open in its folder.
   void update_captions();
+  /// The data set now has the file `file`: its name in the state, and in the captions
+  /// shown lossily where it is not valid UTF-8.
+  void set_data_file(const std::filesystem::path& file);
+  /// Writes observations first..last (from 0) of the data set as the ZVD file `file`.
+  bool write_zvd(const std::filesystem::path& file, int first, int last);
   void options_action(int page);
   void create_method_menu(MethodMenu menu);
   void choose_method(MethodMenu menu, const MethodItem& item, QAction* action);
@@ -207,7 +220,7 @@ class MainWindow : public QMainWindow {
   VariablesWindow* variables_window_ = nullptr;
   QMdiSubWindow* variables_frame_ = nullptr;  ///< nullptr while the window floats on top
   charts::DesktopGraphServices graph_services_;  ///< the graph windows' dialogs
-  QStringList pending_parameters_;
+  std::vector<std::string> pending_parameters_;
   bool shown_ = false;
 };
 

@@ -2,7 +2,6 @@
 #include <filesystem>
 
 #include <QPlainTextEdit>
-#include <QFile>
 #include <QFileInfo>
 #include <QStatusBar>
 #include <QMdiSubWindow>
@@ -22,6 +21,8 @@
 #include "app/variables_window.h"
 #include "app/zvd_host.h"
 #include "qtshared/dialog_folder.h"
+#include "qtshared/text_bridge.h"
+#include "shared/dialog_folder.h"
 #include "shared/data_file_kinds.h"
 
 namespace zelvorin {
@@ -48,7 +49,7 @@ QString filters(std::string_view data_files::FileKind::*filter, const data_files
   return list.join(QStringLiteral(";;"));
 }
 
-std::filesystem::path to_path(const QString& name) { return std::filesystem::path(name.toLocal8Bit().toStdString()); }
+std::filesystem::path to_path(const QString& name) { return qtshared::path_from_qt(name); }
 
 }  // namespace
 
@@ -60,9 +61,11 @@ bool MainWindow::confirm_replace() {
       Question::kOkCancel);
 }
 
-bool MainWindow::open_data_file(const QString& path) {
+bool MainWindow::open_data_file(const QString& path) { return open_data_path(to_path(path)); }
+
+bool MainWindow::open_data_path(const std::filesystem::path& path) {
   if (state_.busy) return false;
-  const data_files::FileKind* file = file_kind(path);
+  const data_files::FileKind* file = file_kind(qtshared::path_to_qt(path.string()));
   if (file == nullptr) return false;
   if (file->input == data_files::kInputAscii) return open_ascii_file(path);
   const bool zvd_file = file->input == data_files::kInputZvd;
@@ -71,19 +74,19 @@ bool MainWindow::open_data_file(const QString& path) {
 
   DataShape registered = state_.ws.shape;  // the engine writes back the shape of the files it reads
   if (zvd_file) {
-    const ZvdRead read = ReadZvdFile(to_path(path));
+    const ZvdRead read = ReadZvdFile(path);
     if (!read.workspace) {
       user_messages().show(MessageKind::kError, read.message);
       return false;
     }
     registered = read.workspace->shape;
-    if (!register_data_set(*read.workspace, path.toStdString(), kind))
+    if (!register_data_set(*read.workspace, path.string(), kind))
       user_messages().show(MessageKind::kWarning,
                            QStringLiteral("File contains invalid or duplicate variable names\nYou must edit them in "
                                           "the Variables window and press Go to register the new names before "
                                           "attempting to do any computation!"));
   } else {
-    engine::register_char(charset::kDataFile, path.toStdString());
+    engine::register_char(charset::kDataFile, path.string());
     engine::register_int(slots::kDataInputKind, kind);
   }
 
@@ -91,7 +94,7 @@ bool MainWindow::open_data_file(const QString& path) {
     restore_engine_data_set();
     return false;
   }
-  state_.data_file_name = path;
+  set_data_file(path);
   after_data_load();
   show_loaded_data();
   return true;
@@ -100,11 +103,11 @@ bool MainWindow::open_data_file(const QString& path) {
 void MainWindow::restore_engine_data_set() {
   // The engine refused the new data: it gets the loaded data set back, unchanged.
   if (!state_.data_loaded) return;
-  register_data_set(state_.ws, state_.data_file_name.toStdString(), data_files::kInputZvd);
+  register_data_set(state_.ws, state_.data_file_path.string(), data_files::kInputZvd);
   run_request(state_, 1);
 }
 
-bool MainWindow::open_ascii_file(const QString& path) {
+bool MainWindow::open_ascii_file(const std::filesystem::path& path) {
   if (!confirm_replace()) return false;
   if (state_.data_loaded && state_.settings.clear_boxes) {
     estimation_->clear_boxes();
@@ -118,7 +121,7 @@ bool MainWindow::open_ascii_file(const QString& path) {
   }
   DataShape shape = dialog.shape();
   derive_end(shape);
-  engine::register_char(charset::kDataFile, path.toStdString());
+  engine::register_char(charset::kDataFile, path.string());
   engine::register_int(slots::kDataInputKind, data_files::kInputAscii);
   // The user names the variables, X1, X2, ... offered.
   bool named = false;
@@ -139,10 +142,15 @@ bool MainWindow::open_ascii_file(const QString& path) {
     restore_engine_data_set();
     return false;
   }
-  state_.data_file_name = path;
+  set_data_file(path);
   after_data_load();
   show_loaded_data();
   return true;
+}
+
+void MainWindow::set_data_file(const std::filesystem::path& file) {
+  state_.data_file_path = file;
+  state_.data_file_name = qtshared::path_to_qt(file.string());
 }
 
 void MainWindow::update_captions() {
@@ -152,7 +160,8 @@ void MainWindow::update_captions() {
   data_editor_->set_caption();
   editor_->set_caption();
   // File dialogs open in the data file's folder from now on.
-  if (QFileInfo(state_.data_file_name).isFile()) qtshared::remember_dialog_file(state_.data_file_name);
+  std::error_code ec;
+  if (std::filesystem::is_regular_file(state_.data_file_path, ec)) dialog_folder::remember_file(state_.data_file_path);
 }
 
 void MainWindow::new_action() {
@@ -207,7 +216,7 @@ bool MainWindow::new_data_set(const DataShape& shape) {
     refresh_commands();
     return false;
   }
-  state_.data_file_name = QStringLiteral("untitled");
+  set_data_file("untitled");
   after_data_load();
   return true;
 }
@@ -230,13 +239,15 @@ void MainWindow::show_loaded_data() {
   data_editor_->go();
 }
 
-bool MainWindow::save_zvd(const QString& path, int first, int last) {
-  const QString message = WriteZvdFile(to_path(path), state_.ws, first, last);
+bool MainWindow::save_zvd(const QString& path, int first, int last) { return write_zvd(to_path(path), first, last); }
+
+bool MainWindow::write_zvd(const std::filesystem::path& file, int first, int last) {
+  const QString message = WriteZvdFile(file, state_.ws, first, last);
   if (!message.isEmpty()) {
     user_messages().show(MessageKind::kError, message);
     return false;
   }
-  state_.data_file_name = path;
+  set_data_file(file);
   update_captions();
   return true;
 }
@@ -254,7 +265,7 @@ bool MainWindow::add_zvd(const QString& path) {
     user_messages().show(MessageKind::kError, refusal);
     return false;
   }
-  register_data_set(joined, state_.data_file_name.toStdString(), data_files::kInputZvd);
+  register_data_set(joined, state_.data_file_path.string(), data_files::kInputZvd);
   if (run_data_request(state_, joined.shape) == -1) {
     restore_engine_data_set();
     return false;
@@ -284,7 +295,7 @@ void MainWindow::save_action() {
                           QStringLiteral("This will overwrite current file (") + state_.data_file_name +
                               QStringLiteral("). Are you sure?"),
                           Question::kYesNo))
-    save_zvd(state_.data_file_name, 0, state_.ws.shape.nobs - 1);
+    write_zvd(state_.data_file_path, 0, state_.ws.shape.nobs - 1);
 }
 
 void MainWindow::save_as_action() {
@@ -315,16 +326,16 @@ bool MainWindow::save_data_as(QString name) {
   engine::register_int(slots::kActionPreset, 1);
   engine::register_int(slots::kDataProcessingPreset, 3);
   engine::register_int(slots::kDataSavingPreset, file->save);
-  engine::register_char(charset::kDataFile, name.toStdString());
+  const std::filesystem::path target = to_path(name);
+  engine::register_char(charset::kDataFile, target.string());
   // The engine asks the rest (period, layout, what to do with an existing file) and may
   // write nothing; the data set takes the new name only when the file was written.
-  const std::filesystem::path target = QFile::encodeName(name).toStdString();
   std::error_code ec;
   const auto before = std::filesystem::exists(target, ec) ? std::filesystem::last_write_time(target, ec)
                                                            : std::filesystem::file_time_type::min();
   if (run_engine_request(3) == -1) return false;
   if (!std::filesystem::exists(target, ec) || std::filesystem::last_write_time(target, ec) == before) return false;
-  state_.data_file_name = name;
+  set_data_file(target);
   update_captions();
   return true;
 }

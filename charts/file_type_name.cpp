@@ -1,9 +1,12 @@
 #include "charts/file_type_name.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <QStringList>
+
+#include "shared/exchange_slots.h"
 
 namespace charts {
 
@@ -40,6 +43,12 @@ QString name_for_file_type(const QString& typed, const QString& name_filter) {
       if (candidate.suffix().compare(ext, Qt::CaseInsensitive) == 0) return folder_part + entry;
   }
   return typed + QLatin1Char('.') + extensions.front();
+}
+
+bool file_name_fits(const QString& path) { return QFile::encodeName(path).size() <= charset::kPathWidth; }
+
+QString file_name_too_long_text() {
+  return QStringLiteral("The name of this file is too long: at most %1 characters").arg(charset::kPathWidth);
 }
 
 }  // namespace charts

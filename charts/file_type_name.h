@@ -1,5 +1,6 @@
 // The name a save dialog's answer stands for: the file type chosen in the dialog decides
-// the extension of a name typed without one.
+// the extension of a name typed without one, and whether the name fits the engine's name
+// field at all.
 #pragma once
 
 #include <QString>
@@ -17,5 +18,12 @@ QString name_for_file_type(const QString& typed, const QString& name_filter);
 /// The first "*.ext" pattern's extension of a Qt name filter ("csv"), or "" when it has
 /// none.
 QString filter_extension(const QString& name_filter);
+
+/// True when `path` in the file system's bytes fits the engine's name field
+/// (`charset::kPathWidth` bytes); a longer one would be cut to another file's name.
+bool file_name_fits(const QString& path);
+
+/// The message that refuses a name `file_name_fits` does not take.
+QString file_name_too_long_text();
 
 }  // namespace charts

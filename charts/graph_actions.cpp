@@ -59,7 +59,7 @@ void print_graph(GraphWidget& graph, GraphServices& services, bool switch_graph_
 
 void export_graph_image(GraphWidget& graph, GraphServices& services, const QString& filter,
                         const QString& default_suffix, bool switch_graph_style) {
-  const QString name = services.save_file_name(&graph, filter, default_suffix);
+  const QString name = ask_save_name(services, &graph, filter, default_suffix);
   if (name.isEmpty()) return;
   const ImageKind kind = image_kind(name);
   if (kind != ImageKind::kPrinterFile) {

@@ -34,6 +34,14 @@ QString dialog_filter(const QString& filter) {
   return out.join(";;");
 }
 
+QString ask_save_name(GraphServices& services, QWidget* parent, const QString& filter,
+                      const QString& default_suffix) {
+  const QString name = services.save_file_name(parent, filter, default_suffix);
+  if (name.isEmpty() || file_name_fits(name)) return name;
+  services.message(parent, MessageKind::kError, file_name_too_long_text());
+  return {};
+}
+
 QString DesktopGraphServices::save_file_name(QWidget* parent, const QString& filter,
                                              const QString& default_suffix) {
   QFileDialog dialog(parent);

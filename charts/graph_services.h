@@ -44,6 +44,12 @@ class DesktopGraphServices : public GraphServices {
   bool greyscale() override;
 };
 
+/// The name `services`' save dialog gave, or empty when it was cancelled or gave a name
+/// too long for the engine's name field (refused with a message before anything is
+/// written).
+QString ask_save_name(GraphServices& services, QWidget* parent, const QString& filter,
+                      const QString& default_suffix);
+
 /// A file dialog filter from a "text|pattern|text|pattern" filter; patterns match both
 /// letter cases ("Zelvorin files (*.qgx)|*.qgx" → "Zelvorin files (*.qgx *.QGX)").
 QString dialog_filter(const QString& filter);

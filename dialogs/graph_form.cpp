@@ -10,6 +10,7 @@
 #include "dialogs/file_dialog.h"
 #include "dialogs/message_dialog.h"
 #include "qtshared/help.h"
+#include "shared/exchange_slots.h"
 #include "shared/plot_file.h"
 
 namespace pravel {
@@ -26,6 +27,7 @@ QString LibraryGraphServices::save_file_name(QWidget* parent, const QString& fil
   request.save = true;
   request.filter = filter;
   request.default_suffix = default_suffix;
+  request.max_length = charset::kPathWidth;
   return ask_file_name(parent, request);
 }
 
@@ -102,7 +104,7 @@ bool GraphForm::load() {
 void GraphForm::print() { charts::print_graph(*graph_, services_, false); }
 
 void GraphForm::save() {
-  const QString name = services_.save_file_name(this, "Zelvorin graphics files (*.QGX)|*.QGX", "qgx");
+  const QString name = charts::ask_save_name(services_, this, "Zelvorin graphics files (*.QGX)|*.QGX", "qgx");
   if (name.isEmpty()) return;
   if (QFileInfo(name).absoluteFilePath() == QFileInfo(file_).absoluteFilePath()) return;
   if (!charts::copy_graph_file(file_, name)) {

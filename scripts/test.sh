@@ -10,7 +10,9 @@ if [ "${CI:-}" = "true" ]; then
   # CI: warnings are errors, and the same -O2 code is built without debug information
   # (nobody opens CI's binaries in a debugger; it is a quarter of the compile work).
   werror=ON
-  ci=("-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O2 -DNDEBUG" "-DCMAKE_C_FLAGS_RELWITHDEBINFO=-O2 -DNDEBUG")
+  # The test sources themselves are compiled unoptimised; the libraries they test are not.
+  ci=("-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O2 -DNDEBUG" "-DCMAKE_C_FLAGS_RELWITHDEBINFO=-O2 -DNDEBUG"
+      -DZELVORIN_TESTS_UNOPTIMISED=ON)
 fi
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZELVORIN_WERROR="$werror" -DZELVORIN_BENCHMARKS=ON \
   "${ci[@]}"

@@ -112,6 +112,45 @@ TEST_F(GraphWindowTest, FailedSaveKeepsThePlotFile) {
   delete w;
 }
 
+// Saving a graph and exporting a picture take a name that fits the engine's 1024-byte name
+// field and refuse a longer one (counted in bytes, not characters) before writing anything.
+TEST_F(GraphWindowTest, RefusesNamesLongerThanTheNameField) {
+  const QString too_long = "The name of this file is too long: at most 1024 characters";
+  struct Case {
+    bool save;       // the Save button, else the picture export
+    int bytes;
+    QString last;    // the name's last characters before the extension
+    bool written;
+  };
+  const Case cases[] = {
+      {true, 1024, "a", true},
+      {true, 1025, "a", false},
+      {true, 1025, QString::fromUtf8("\xc3\xa9"), false},  // 1024 characters, 1025 bytes
+      {false, 1024, "b", true},
+      {false, 1025, "b", false},
+  };
+  int n = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << (c.save ? "save " : "export ") << c.bytes);
+    services.messages.clear();
+    const QString target = zv_qt_test::path_of_bytes(dir.path(), c.bytes, c.last, c.save ? ".qgx" : ".png");
+    services.save_names = {target};
+    GraphWindow* w = GraphWindow::open(write(QStringLiteral("plot%1.$$$").arg(++n), kPlot), services);
+    ASSERT_NE(w, nullptr);
+    if (c.save) w->save();
+    else w->export_image();
+    EXPECT_EQ(QFile::exists(target), c.written);
+    if (c.written) {
+      EXPECT_TRUE(services.messages.empty());
+    } else {
+      ASSERT_EQ(services.messages.size(), 1u);
+      EXPECT_EQ(services.messages[0].first, charts::MessageKind::kError);
+      EXPECT_EQ(services.messages[0].second, too_long);
+    }
+    delete w;
+  }
+}
+
 TEST_F(GraphWindowTest, RefusesUnreadableAndOversizedFiles) {
   const QByteArray plot(kPlot);
   const QString truncated = write("cut.qgx", plot.left(plot.size() - 12));

@@ -323,6 +323,45 @@ TEST(MainWindowData, AStartUpNameThatOpensNothingIsReported) {
   }
 }
 
+// A start-up name is opened by the argument bytes as given: a name that is not UTF-8 (which
+// Qt's argument list would turn into replacement characters) opens its file, and Save
+// writes that same file back, not one of the name as shown.
+TEST(MainWindowData, AStartUpNameThatIsNotUtf8OpensAndSavesItsFile) {
+  struct Case {
+    const char* label;
+    std::vector<std::string> arguments;  // the name's words, in the folder made for the case
+    std::string file;
+  };
+  const Case cases[] = {
+      {"invalid byte", {"data\xff.zvd"}, "data\xff.zvd"},
+      {"Latin-1 words", {"caf\xe9", "macro.zvd"}, "caf\xe9 macro.zvd"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.label);
+    TestHome home;
+    const std::filesystem::path folder = home.path / "start";
+    std::filesystem::create_directories(folder);
+    const std::filesystem::path file = folder / c.file;
+    std::filesystem::copy_file(zelvorin::testing::sample_folder() / "usmacro.zvd", file);
+    std::vector<std::string> arguments = c.arguments;
+    arguments.front() = (folder / arguments.front()).string();
+    RecordedMessages messages;
+    MainWindow window(home.ini());
+    window.splash_closed(arguments);
+    window.show();
+    ASSERT_TRUE(window.state().data_loaded);
+    EXPECT_TRUE(messages.shown.empty());
+    EXPECT_EQ(window.state().data_file_path, file);
+    EXPECT_TRUE(window.status_text().endsWith(QStringLiteral("(196 obs.) 5 variables, max 200.")));
+
+    std::filesystem::resize_file(file, 0);  // Save must write this file, and only it
+    window.menu_action(QStringLiteral("&File"), QStringLiteral("&Save"))->trigger();
+    EXPECT_TRUE(messages.shown.empty());
+    EXPECT_GT(std::filesystem::file_size(file), 0u);
+    for (const auto& entry : std::filesystem::directory_iterator(folder)) EXPECT_EQ(entry.path(), file);
+  }
+}
+
 #ifdef ZV_PROGRAM_PATH
 // The program writes its working folder into its settings at exit; a folder named there
 // that is gone at the next start (an unplugged disk) is warned about, and the warning box

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QDialog>
 #include <QFile>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -77,6 +78,32 @@ TEST_F(GraphFormTest, SavedCopyAndThePlotFileBothStay) {
   EXPECT_TRUE(driver.finish()) << driver.failure();
   EXPECT_EQ(contents(saved), QByteArray(kPlot));
   EXPECT_EQ(contents(path), QByteArray(kPlot));
+}
+
+// The dialog library's graph window takes a name that fits the engine's 1024-byte name
+// field and refuses a longer one in its save dialog, before anything is written.
+TEST_F(GraphFormTest, SaveRefusesANameLongerThanTheNameField) {
+  const QString path = write("plot4.$$$", kPlot);
+  for (const int bytes : {1024, 1025}) {
+    SCOPED_TRACE(bytes);
+    const QString target = zv_qt_test::path_of_bytes(dir.path(), bytes, "g", ".QGX");
+    const bool fits = bytes <= 1024;
+    DialogDriver driver;
+    driver.then("TGraForm", [](QWidget* form) { click(form, "save"); })
+        .then("fileDialog", [&](QWidget* w) { dialog_driver::choose_file(w, target); });
+    if (!fits) {
+      driver
+          .then("messageBox", [](QWidget* box) {
+            EXPECT_EQ(message_text(box), "The name of this file is too long: at most 1024 characters");
+            click(box, "ok");
+          })
+          .then("fileDialog", [](QWidget* w) { static_cast<QDialog*>(w)->reject(); });
+    }
+    driver.then("TGraForm", [](QWidget* form) { click(form, "later"); });
+    EXPECT_EQ(show(path), 1);
+    EXPECT_TRUE(driver.finish()) << driver.failure();
+    EXPECT_EQ(QFile::exists(target), fits);
+  }
 }
 
 QByteArray plot_of(int series, int points) {
