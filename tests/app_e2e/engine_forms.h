@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QLabel>
 #include <QPlainTextEdit>
 #include <QRadioButton>
 #include <QString>
@@ -38,6 +39,14 @@ inline dialog_driver::Action keep_page(std::string& page) {
   return [&page](QWidget* form) {
     page = dialog_driver::child<QPlainTextEdit>(form, "page")->toPlainText().toStdString();
     dialog_driver::click(form, "close");
+  };
+}
+
+/// An action for a message box: keeps its text in `text` and presses OK.
+inline dialog_driver::Action keep_message(QString& text) {
+  return [&text](QWidget* form) {
+    text = dialog_driver::child<QLabel>(form, "text")->text();
+    dialog_driver::click(form, "ok");
   };
 }
 

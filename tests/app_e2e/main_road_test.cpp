@@ -300,11 +300,7 @@ TEST(MainRoad, EquationCorrectedInTheEnginesEditorComesBackToTheWindow) {
   QString refused;
   DialogDriver driver(std::chrono::seconds(60));
   driver
-      .then("messageBox",
-            [&](QWidget* form) {
-              refused = child<QLabel>(form, "text")->text();
-              click(form, "ok");
-            })
+      .then("messageBox", e2e::keep_message(refused))
       .then("Teditor",
             [](QWidget* form) {
               auto* editor = child<QPlainTextEdit>(form, "editor");

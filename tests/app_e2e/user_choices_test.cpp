@@ -82,11 +82,7 @@ TEST(UserChoices, CancellingARefusedEquationLeavesTheSampleAsItWas) {
     QString refused;
     DialogDriver driver(std::chrono::seconds(60));
     driver
-        .then("messageBox",
-              [&](QWidget* form) {
-                refused = child<QLabel>(form, "text")->text();
-                click(form, "ok");
-              })
+        .then("messageBox", e2e::keep_message(refused))
         .then("Teditor", [](QWidget* form) { click(form, "cancel"); });
     ASSERT_TRUE(estimation->start());
     ASSERT_TRUE(driver.finish()) << driver.failure() << "\nforms answered: " << driver.seen().size();
