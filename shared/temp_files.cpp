@@ -35,9 +35,10 @@ std::string folder_text(const fs::path& folder) {
 namespace {
 
 fs::path private_user_folder() {
-  std::error_code ec;
-  fs::path base = fs::temp_directory_path(ec);
-  if (ec) base = "/tmp";
+  std::string why;
+  fs::path base = scratch_base(why);
+  if (base.empty()) base = "/tmp";
+  // The runtime folder is ours alone already; the shared temporary directory is not.
   const fs::path folder = base / ("zelvorin-" + std::to_string(::getuid()));
   ::mkdir(folder.c_str(), 0700);  // an existing folder is fine
   struct stat st {};
@@ -49,6 +50,26 @@ fs::path private_user_folder() {
 }
 
 }  // namespace
+
+fs::path runtime_folder() {
+  const char* value = std::getenv("XDG_RUNTIME_DIR");
+  if (value == nullptr || value[0] != '/') return {};
+  struct stat st {};
+  if (::stat(value, &st) != 0 || !S_ISDIR(st.st_mode) || st.st_uid != ::getuid() || (st.st_mode & 077) != 0)
+    return {};
+  return value;
+}
+
+fs::path scratch_base(std::string& why) {
+  if (fs::path runtime = runtime_folder(); !runtime.empty()) return runtime;
+  std::error_code ec;
+  fs::path base = fs::temp_directory_path(ec);
+  if (ec) {
+    why = "no usable temporary folder (TMPDIR): " + ec.message();
+    return {};
+  }
+  return base;
+}
 
 TempFolder resolve_temp_folder(std::string_view configured) {
   TempFolder result;

@@ -33,9 +33,20 @@ struct TempFolder {
   bool configured_unusable = false; ///< a folder was configured but cannot be written
 };
 
+/// The desktop's per-user runtime folder, $XDG_RUNTIME_DIR, when it may hold our files: an
+/// absolute name of an existing folder that is ours and that nobody else can read, write
+/// or enter (mode 0700, as the desktop makes it). It lives in memory on most desktops, so
+/// the short-lived files of a request cost no disk work there. Empty when unset or unfit.
+std::filesystem::path runtime_folder();
+
+/// The folder under which the private folders of temporary files are made: the runtime
+/// folder when there is one, else the system's temporary directory (TMPDIR, /tmp). Empty,
+/// with `why` said, when neither can be had.
+std::filesystem::path scratch_base(std::string& why);
+
 /// The folder for temporary files: `configured` (the ini key Directories/TempDir) when it
-/// is set and writable, else a private per-user folder (mode 0700) under the system's
-/// temporary directory, created if needed.
+/// is set and writable, else a private per-user folder (mode 0700) under `scratch_base`,
+/// created if needed.
 TempFolder resolve_temp_folder(std::string_view configured);
 
 /// True when `folder` exists and a file can be created in it.

@@ -29,6 +29,7 @@
 #include "shared/fixed_text.h"
 #include "shared/names.h"
 #include "shared/qorv_api.h"
+#include "shared/temp_files.h"
 #include "shared/zvd_file.h"
 #include "tests/support/dialog_script/dialog_script.h"
 
@@ -131,18 +132,16 @@ int usage(const std::string& why) {
   return 2;
 }
 
-/// The run's own temporary folder under the system's (TMPDIR), removed with everything in
-/// it on every way out of the run.
+/// The run's own temporary folder under the desktop's runtime folder, or the system's
+/// temporary one (TMPDIR) where there is none, removed with everything in it on every way
+/// out of the run.
 class RunFolder {
  public:
   /// Makes the folder; when it cannot, `path()` is empty and `why` says why.
   explicit RunFolder(std::string& why) {
+    const fs::path base = temp_files::scratch_base(why);
+    if (base.empty()) return;
     std::error_code ec;
-    const fs::path base = fs::temp_directory_path(ec);
-    if (ec) {
-      why = "no usable temporary folder (TMPDIR): " + ec.message();
-      return;
-    }
     const fs::path path = base / ("qorv-run-" + std::to_string(::getpid()));
     fs::create_directories(path, ec);
     if (ec || ::access(path.c_str(), W_OK) != 0) {

@@ -9,7 +9,7 @@ trap 'chmod -R u+w "$scratch"; rm -rf "$scratch"' EXIT
 mkdir "$scratch/locked" && chmod 555 "$scratch/locked"
 
 check_refused() {  # TMPDIR
-  TMPDIR="$1" "$run" --slot 5=1 > "$scratch/out" 2> "$scratch/err"
+  TMPDIR="$1" env -u XDG_RUNTIME_DIR "$run" --slot 5=1 > "$scratch/out" 2> "$scratch/err"
   status=$?
   if [ "$status" -ne 2 ] || ! grep -q "temporary folder" "$scratch/err"; then
     echo "TMPDIR=$1: status $status, said: $(cat "$scratch/err")"
@@ -24,7 +24,7 @@ check_refused "$scratch/a-file"
 mkdir "$scratch/tmp"
 for arguments in "--slot" "--bogus 1" "--slot 5=1"; do
   # shellcheck disable=SC2086
-  TMPDIR="$scratch/tmp" "$run" $arguments > /dev/null 2>&1
+  TMPDIR="$scratch/tmp" env -u XDG_RUNTIME_DIR "$run" $arguments > /dev/null 2>&1
   if [ -n "$(ls -A "$scratch/tmp")" ]; then
     echo "qorv-run $arguments left $(ls -A "$scratch/tmp")"
     exit 1
