@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "shared/atomic_file.h"
 #include "shared/file_reading.h"
 #include "shared/fixed_text.h"
 
@@ -17,11 +16,6 @@ std::string file_bytes(std::string_view block) {
     bytes += '\n';
   }
   return bytes;
-}
-
-bool write(const std::filesystem::path& path, std::string_view block) {
-  return atomic_file::replace(path, file_bytes(block), atomic_file::Durability::kScratch).failure ==
-         atomic_file::Failure::kNone;
 }
 
 std::vector<std::string> break_at_blanks(std::string_view stream, int width) {

@@ -22,11 +22,6 @@ inline constexpr int kBlockLength = kLines * kLineWidth;  ///< 3120
 /// 40 records of 78 characters, each ended by "\n".
 std::string file_bytes(std::string_view block);
 
-/// Writes the file for `block` at `path`, replacing an old one only when the new one is
-/// complete (a scratch file of the session: not flushed to the disk). False (and the old
-/// file untouched) when it cannot be written.
-bool write(const std::filesystem::path& path, std::string_view block);
-
 /// Breaks `stream` (the joined records) into lines of at most `width` characters, each
 /// break made at a run of blanks, which is dropped; a word longer than `width` is cut.
 /// Lines keep no trailing blanks, and trailing empty lines are left out. O(length).

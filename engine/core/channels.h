@@ -22,6 +22,7 @@ inline constexpr int kUserFile = 39;          ///< other user files
 inline constexpr int kEditorPanel = 55;       ///< the editor panel file "J$.TTT"
 inline constexpr int kResultsPage = 57;       ///< the results page "J$.OOO"
 inline constexpr int kModelPage = 58;         ///< the model page "J$.MMM"
+inline constexpr int kEquationBox = 59;       ///< the equation-box file "E$.TTT"
 inline constexpr int kRecursiveScratch = 66;  ///< "J$.JNK"
 inline constexpr int kPlot = 99;              ///< plot files and other short-lived files
 }  // namespace channel
@@ -31,12 +32,19 @@ enum class OpenMode {
   kOld,      ///< an existing file, for reading
   kNew,      ///< a file that must not exist yet, for writing
   kReplace,  ///< created, or emptied when it exists, for writing
-  kAppend,   ///< created when absent, written after its present records
+  kAppend,   ///< created when absent, written after its present records (a kept scratch
+             ///< file of that name is taken up again at its end)
   /// For writing; the records are kept aside and replace the file only when the channel
   /// is closed with kKeep, so an existing file survives until its successor is complete.
   kReplaceSafely,
   /// As kReplaceSafely, the new records following the file's present ones.
   kAppendSafely,
+  /// A private scratch file of the session (a results page, the editor panel, the
+  /// equation-box file), written from its start. The first opening creates it exclusively,
+  /// removing whatever stood there; a close flushes it, ends it at what was written and
+  /// keeps it open, and the next opening of the same name rewinds that open file, so a
+  /// request creates and deletes no file. Readers open it by its name as any file.
+  kScratch,
 };
 
 /// What happens to the file when its channel closes.
@@ -58,7 +66,8 @@ enum class ReadStatus {
 /// then closed.
 bool open_channel(int unit, const std::filesystem::path& path, OpenMode mode);
 
-/// Closes `unit`, deleting its file for kDelete. A channel opened in a safe mode writes
+/// Closes `unit`, deleting its file for kDelete (a scratch file is emptied instead, and
+/// stays open for its next use). A channel opened in a safe mode writes
 /// its file now (kKeep: temporary file renamed over the target) or drops its records
 /// (kDelete: the target is left as it was). False only when such a file could not be
 /// completed, the target then unchanged; closing a closed channel does nothing.
@@ -79,8 +88,12 @@ bool write_record(int unit, std::string_view record);
 /// ("\n" or "\r\n"). The first record of a file loses a leading UTF-8 byte-order mark.
 ReadStatus read_record(int unit, std::string& record);
 
-/// Closes every channel (kept; the records of safe-mode channels are dropped): the
-/// engine's load-time state.
+/// Empties the scratch file at `path` when it is kept open (see OpenMode::kScratch), else
+/// deletes whatever file is there.
+void discard_scratch_file(const std::filesystem::path& path);
+
+/// Closes every channel (kept; the records of safe-mode channels are dropped) and deletes
+/// the scratch files kept open: the engine's load-time state.
 void close_all_channels();
 
 }  // namespace qorv::core

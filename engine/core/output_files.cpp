@@ -26,19 +26,15 @@ std::filesystem::path panel_path() {
 void OPENTEMPFILE(int mode, int& status) {
   if (mode == kCreatePanel) {
     close_channel(channel::kEditorPanel);
-    const std::filesystem::path path = panel_path();
-    std::error_code ec;
-    std::filesystem::remove(path, ec);
     status = 0;
-    if (!open_channel(channel::kEditorPanel, path, OpenMode::kNew)) {
+    if (!open_channel(channel::kEditorPanel, panel_path(), OpenMode::kScratch)) {
       status = 1;
       SHOWOK(kError, kNoHelp, kTempFileMessage);
     }
     report_writer().panel_lines = 0;
   } else if (mode == kDeletePanel) {
     close_channel(channel::kEditorPanel);
-    std::error_code ec;
-    std::filesystem::remove(panel_path(), ec);
+    discard_scratch_file(panel_path());
   }
 }
 

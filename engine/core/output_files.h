@@ -10,8 +10,8 @@ namespace qorv::core {
 
 /// Modes of `OPENTEMPFILE`.
 enum TempFileMode : int {
-  kCreatePanel = 1,  ///< create the editor panel file afresh
-  kDeletePanel = 4,  ///< close and delete it
+  kCreatePanel = 1,  ///< start the editor panel file afresh
+  kDeletePanel = 4,  ///< close and empty it
 };
 
 /// The message shown when a temporary file cannot be created.
@@ -19,10 +19,10 @@ inline constexpr std::string_view kTempFileMessage =
     "Unable to create temporary file\rTry changing temporary file location in Options Startup or "
     "consult system administrator.";
 
-/// Mode 1: deletes an old editor panel file, creates it empty on channel 55 and sets the
-/// panel line counter to 0; `status` is 0, or 1 with an error box when the file cannot be
-/// created (panel lines are then dropped). Mode 4: closes channel 55 and deletes the file.
-/// Any other mode changes nothing.
+/// Mode 1: opens the editor panel file empty on channel 55 (a scratch file: see
+/// OpenMode::kScratch) and sets the panel line counter to 0; `status` is 0, or 1 with an
+/// error box when the file cannot be created (panel lines are then dropped). Mode 4:
+/// closes channel 55 and empties the file. Any other mode changes nothing.
 void OPENTEMPFILE(int mode, int& status);
 
 /// Kinds of output file of `OPENFILE`.

@@ -30,23 +30,11 @@ std::filesystem::path temp_path(std::string_view name) {
   return std::filesystem::path(std::string(fixed_text::trim(char_setting(charset::kTempFolder)))) / name;
 }
 
-void delete_file(const std::filesystem::path& path) {
-  std::error_code ec;
-  std::filesystem::remove(path, ec);
-}
-
-void delete_page_files() {
-  delete_file(results_page_path());
-  delete_file(model_page_path());
-}
-
-/// Opens `unit` on a new, empty file at `path`. The page files are deleted when a page is
-/// shown, so one is there only when a session ended without showing its page: it is
-/// deleted only then, which spares a request two deletions of files that are not there.
-bool create_page_file(int unit, const std::filesystem::path& path) {
-  if (open_channel(unit, path, OpenMode::kNew)) return true;
-  delete_file(path);
-  return open_channel(unit, path, OpenMode::kNew);
+/// The page files are emptied once their page has been shown or dropped: they stay open
+/// for the next page (scratch files), and nothing of a page is left in them.
+void discard_page_files() {
+  discard_scratch_file(results_page_path());
+  discard_scratch_file(model_page_path());
 }
 
 /// The file-exists question and the opening of channel 10 on `name`: a new file, or an
@@ -120,8 +108,8 @@ void open_page() {
   ResultsPageState& s = results_page();
   if (report_writer().copy_flag) SHOWRESULTS(kShowPage);
   report_writer().copy_flag = true;
-  const bool page = create_page_file(channel::kResultsPage, results_page_path());
-  const bool model = create_page_file(channel::kModelPage, model_page_path());
+  const bool page = open_channel(channel::kResultsPage, results_page_path(), OpenMode::kScratch);
+  const bool model = open_channel(channel::kModelPage, model_page_path(), OpenMode::kScratch);
   s.lost_page = !page || !model;
   if (s.lost_page) {
     close_channel(channel::kResultsPage, CloseMode::kDelete);
@@ -187,7 +175,7 @@ void SHOWRESULTS(int mode) {
     close_page();
     results_page().lost_page = false;
   }
-  delete_page_files();
+  discard_page_files();
 }
 
 std::vector<std::string> cut_model_text(std::string_view text) {

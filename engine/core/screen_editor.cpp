@@ -2,6 +2,7 @@
 
 #include <filesystem>
 
+#include "engine/core/channels.h"
 #include "engine/core/dialog_bridge.h"
 #include "engine/core/output_files.h"
 #include "engine/core/workspace.h"
@@ -18,12 +19,17 @@ constexpr int kLineWidth = 78;
 constexpr int kLines = 40;
 static_assert(kLineWidth * kLines == kEditorLength, "the editor shows 40 lines of 78");
 
-/// Writes the equation-box file when slot 31 asks for it.
+/// Writes the equation-box file when slot 31 asks for it. It is a scratch file, rewritten
+/// in place; the program reads it only when slot 25 says it was written whole.
 void write_equation_box(std::string_view block) {
   if (slot(slots::kEquationBoxRequest) == 0) return;
   const std::filesystem::path folder(std::string(fixed_text::trim(char_setting(charset::kTempFolder))));
   set_slot(slots::kEquationBoxRequest, 0);
-  if (!equation_box::write(folder / std::string(temp_files::kEquationBox), block)) {
+  const std::string bytes = equation_box::file_bytes(block);
+  const std::string_view records(bytes.data(), bytes.empty() ? 0 : bytes.size() - 1);  // the last "\n" is the channel's
+  if (!open_channel(channel::kEquationBox, folder / std::string(temp_files::kEquationBox), OpenMode::kScratch) ||
+      !write_record(channel::kEquationBox, records) || !close_channel(channel::kEquationBox)) {
+    close_channel(channel::kEquationBox, CloseMode::kDelete);
     SHOWOK(kError, kNoHelp, kTempFileMessage);
     return;
   }

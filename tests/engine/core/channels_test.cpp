@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include "engine/core/channels.h"
@@ -36,6 +37,10 @@ class ChannelsTest : public qorv::testing::EngineTest {
   static std::string bytes(const fs::path& p) {
     std::ifstream in(p, std::ios::binary);
     return {std::istreambuf_iterator<char>(in), {}};
+  }
+  static ino_t ino(const fs::path& p) {
+    struct stat st {};
+    return ::stat(p.c_str(), &st) == 0 ? st.st_ino : 0;
   }
   static void put(const fs::path& p, const std::string& content) {
     std::ofstream(p, std::ios::binary) << content;
@@ -132,6 +137,56 @@ TEST_F(ChannelsTest, SafeModesReplaceTheFileOnlyWhenComplete) {
 
   EXPECT_FALSE(open_channel(9, dir_ / "missing-folder" / "x.OUT", OpenMode::kReplaceSafely));
   EXPECT_FALSE(channel_is_open(9));
+}
+
+// A scratch file is made once: later uses rewrite the same file, a close ends it at what
+// was written, a deleting close empties it, and the reset deletes it. A name whose file
+// went away or was replaced gets a file of its own again.
+TEST_F(ChannelsTest, ScratchFilesAreMadeOnceAndRewrittenInPlace) {
+  const fs::path p = file("J$.OOO");
+  const auto inode = [&] { return ino(p); };
+  put(p, "left by an earlier session\n");
+  ASSERT_TRUE(open_channel(57, p, OpenMode::kScratch));
+  write_record(57, "a longer first page");
+  EXPECT_TRUE(close_channel(57));
+  EXPECT_EQ(bytes(p), "a longer first page\n");
+  const ino_t first = inode();
+
+  ASSERT_TRUE(open_channel(57, p, OpenMode::kScratch));
+  write_record(57, "short");
+  EXPECT_TRUE(close_channel(57));
+  EXPECT_EQ(bytes(p), "short\n") << "nothing of the longer page is left";
+  ASSERT_TRUE(open_channel(57, p, OpenMode::kAppend));
+  write_record(57, "more");
+  EXPECT_TRUE(close_channel(57));
+  EXPECT_EQ(bytes(p), "short\nmore\n");
+  EXPECT_EQ(inode(), first);
+
+  ASSERT_TRUE(open_channel(57, p, OpenMode::kScratch));
+  write_record(57, "dropped");
+  EXPECT_TRUE(close_channel(57, CloseMode::kDelete));
+  EXPECT_EQ(bytes(p), "");
+  discard_scratch_file(p);
+  EXPECT_EQ(bytes(p), "");
+  EXPECT_EQ(inode(), first);
+
+  // Replaced by another file (as the results viewer writes an edited page back): that file
+  // is not written through the old one, and a discard deletes it.
+  put(file("edited"), "edited page\n");
+  fs::rename(file("edited"), p);
+  discard_scratch_file(p);
+  EXPECT_FALSE(fs::exists(p));
+  ASSERT_TRUE(open_channel(57, p, OpenMode::kScratch));
+  write_record(57, "again");
+  EXPECT_TRUE(close_channel(57));
+  EXPECT_EQ(bytes(p), "again\n");
+  fs::remove(p);
+  ASSERT_TRUE(open_channel(57, p, OpenMode::kScratch));
+  EXPECT_TRUE(close_channel(57));
+  EXPECT_TRUE(fs::exists(p));
+
+  reset_engine_state();
+  EXPECT_TRUE(fs::is_empty(dir_)) << "the reset deletes the scratch files";
 }
 
 TEST_F(ChannelsTest, ClosedChannelTakesNothingAndCreatesNoFile) {

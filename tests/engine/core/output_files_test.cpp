@@ -33,7 +33,7 @@ TEST_F(EditorPanelTest, CreatingTwiceStartsAnEmptyFileAndCounter) {
   EXPECT_EQ(contents(panel()), " Z\n");
 }
 
-TEST_F(EditorPanelTest, DeletingClosesAndRemovesAndOtherModesDoNothing) {
+TEST_F(EditorPanelTest, DeletingClosesAndEmptiesAndOtherModesDoNothing) {
   int status = -1;
   OPENTEMPFILE(kCreatePanel, status);
   WRITELINE(" kept", channel::kEditorPanel);
@@ -42,9 +42,9 @@ TEST_F(EditorPanelTest, DeletingClosesAndRemovesAndOtherModesDoNothing) {
   EXPECT_EQ(report_writer().panel_lines, 1);
   OPENTEMPFILE(kDeletePanel, status);
   EXPECT_FALSE(channel_is_open(channel::kEditorPanel));
-  EXPECT_FALSE(fs::exists(panel()));
+  EXPECT_EQ(fs::file_size(panel()), 0u) << "nothing of the panel is left";
   OPENTEMPFILE(kDeletePanel, status);  // nothing left to delete
-  EXPECT_FALSE(fs::exists(panel()));
+  EXPECT_EQ(fs::file_size(panel()), 0u);
 }
 
 TEST_F(EditorPanelTest, AFolderThatCannotTakeTheFileGivesStatusOne) {

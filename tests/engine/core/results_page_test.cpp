@@ -2,6 +2,7 @@
 // (new, appended, overwritten) or the equation as a model file in each layout, and the
 // cutting of the model text into pieces.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <chrono>
 #include <fstream>
@@ -43,6 +44,18 @@ std::vector<Lines> pages_shown() {
 
 std::string s78(std::string_view text) { return fixed_text::pad(text, 78); }
 
+/// A page file once its page is shown or dropped: absent or empty.
+bool holds_nothing(const fs::path& path) {
+  std::error_code ec;
+  return !fs::exists(path, ec) || fs::file_size(path, ec) == 0;
+}
+
+/// The file's identity on its device.
+ino_t inode_of(const fs::path& path) {
+  struct stat st {};
+  return ::stat(path.c_str(), &st) == 0 ? st.st_ino : 0;
+}
+
 class ResultsPageTest : public qorv::testing::LongTempFolderTest {
  protected:
   /// One page holding `lines`, and `model` on the model page, shown in `mode`.
@@ -55,22 +68,31 @@ class ResultsPageTest : public qorv::testing::LongTempFolderTest {
   fs::path out(const std::string& name) const { return root_ / name; }
 };
 
-TEST_F(ResultsPageTest, APageIsWrittenShownAndRemoved) {
+// The page files are made once and serve every later page: shown, a page leaves nothing
+// behind in them, and the next page is written into the same files.
+TEST_F(ResultsPageTest, APageIsWrittenShownAndEmptied) {
   dialog_script::load("results -> close\n");
   SHOWRESULTS(kOpenPage);
   EXPECT_TRUE(report_writer().copy_flag);
   EXPECT_TRUE(fs::exists(results_page_path()));
   EXPECT_TRUE(fs::exists(model_page_path()));
   EXPECT_TRUE(results_page_path().string().starts_with(folder_.string()));
+  const ino_t page_file = inode_of(results_page_path()), model_file = inode_of(model_page_path());
   WRITELINE(" Ordinary#Least Squares", 6);
   SHOWRESULTS(kShowPage);
 
   EXPECT_EQ(pages_shown(), (std::vector<Lines>{{" Ordinary Least Squares", "\f"}}));
   EXPECT_FALSE(report_writer().copy_flag);
-  EXPECT_FALSE(fs::exists(results_page_path()));
-  EXPECT_FALSE(fs::exists(model_page_path()));
+  EXPECT_TRUE(holds_nothing(results_page_path()));
+  EXPECT_TRUE(holds_nothing(model_page_path()));
   EXPECT_FALSE(channel_is_open(channel::kResultsPage));
   EXPECT_FALSE(channel_is_open(channel::kModelPage));
+
+  dialog_script::load("results -> close\n");
+  show_page({" second"});
+  EXPECT_EQ(pages_shown().back(), (Lines{" second", "\f"}));
+  EXPECT_EQ(inode_of(results_page_path()), page_file);
+  EXPECT_EQ(inode_of(model_page_path()), model_file);
 }
 
 TEST_F(ResultsPageTest, PageFilesLeftByAnEarlierSessionAreReplaced) {
@@ -78,8 +100,8 @@ TEST_F(ResultsPageTest, PageFilesLeftByAnEarlierSessionAreReplaced) {
   dialog_script::load("results -> close\n");
   show_page({" new page"}, kShowPageWithModel, {"Y = A"});
   EXPECT_EQ(pages_shown(), (std::vector<Lines>{{" new page", "\f"}}));
-  EXPECT_FALSE(fs::exists(results_page_path()));
-  EXPECT_FALSE(fs::exists(model_page_path()));
+  EXPECT_TRUE(holds_nothing(results_page_path()));
+  EXPECT_TRUE(holds_nothing(model_page_path()));
 }
 
 TEST_F(ResultsPageTest, SavingAsResultsFileCreatesAppendsAndOverwrites) {
@@ -104,7 +126,7 @@ TEST_F(ResultsPageTest, SavingAsResultsFileCreatesAppendsAndOverwrites) {
   show_page({" third page"});
   show_page({" fourth page"});
   EXPECT_EQ(lines_of(target), (Lines{s78(" third page"), s78("\f")}));
-  EXPECT_FALSE(fs::exists(results_page_path()));
+  EXPECT_TRUE(holds_nothing(results_page_path()));
 }
 
 TEST_F(ResultsPageTest, AResultsFileThatCannotBeWrittenIsReportedAndLeftAlone) {
@@ -217,7 +239,7 @@ TEST_F(ResultsPageTest, AnyOtherModeClosesAnOpenPageUnseen) {
   SHOWRESULTS(0);
   EXPECT_FALSE(report_writer().copy_flag);
   EXPECT_FALSE(channel_is_open(channel::kResultsPage));
-  EXPECT_FALSE(fs::exists(results_page_path()));
+  EXPECT_TRUE(holds_nothing(results_page_path()));
   EXPECT_TRUE(pages_shown().empty());
 }
 
