@@ -4,7 +4,9 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <algorithm>
 #include <map>
+#include <optional>
 #include <memory>
 #include <system_error>
 #include <utility>
@@ -40,6 +42,15 @@ struct Stream {
   FileHandle file;
 };
 
+/// Where a scratch file stands: the file it was made as, its length and the stream's
+/// position, so that reusing it asks the system for no more than the check of its name.
+struct ScratchState {
+  dev_t device = 0;
+  ino_t inode = 0;
+  long length = 0;  ///< bytes in the file
+  long at = 0;      ///< the stream's position in it
+};
+
 struct Channel {
   Stream stream;                ///< the open stream (none for the safe modes)
   std::filesystem::path path;   ///< the file it is open on
@@ -47,22 +58,16 @@ struct Channel {
   bool at_start = true;         ///< no record read yet (the byte-order mark check)
   bool safe = false;            ///< a safe mode: records collect in `pending`
   bool scratch = false;         ///< a scratch file: kept open when the channel closes
+  ScratchState state;           ///< a scratch file's place (`at` follows the writing)
   std::size_t bytes_read = 0;   ///< bytes taken so far, bounded by file_reading::kMaxFileBytes
   std::string pending;          ///< the new file's bytes, written on a clean close
 };
 
-/// A scratch file between its uses: the open stream and the file it was created as.
+/// A scratch file between its uses.
 struct KeptScratch {
   Stream stream;
-  dev_t device = 0;
-  ino_t inode = 0;
+  ScratchState state;
 };
-
-/// True when `path` still names the file `kept` has open (nobody removed or replaced it).
-bool still_named(const KeptScratch& kept, const std::filesystem::path& path) {
-  struct stat st {};
-  return ::stat(path.c_str(), &st) == 0 && st.st_dev == kept.device && st.st_ino == kept.inode;
-}
 
 /// The scratch files kept open, by name. They are deleted when the table goes: when the
 /// engine returns to its load-time state, and when the process ends.
@@ -73,43 +78,37 @@ class ScratchFiles {
   ScratchFiles& operator=(const ScratchFiles&) = delete;
   ~ScratchFiles() { clear(); }
 
-  /// The kept stream of `path`, taken out of the table; none when there is none or the
-  /// name no longer leads to it.
-  Stream take(const std::filesystem::path& path) {
+  /// The kept file of `path`, taken out of the table; none when there is none or the name
+  /// no longer leads to it (removed, or replaced by another file).
+  std::optional<KeptScratch> take(const std::filesystem::path& path) {
     auto it = kept_.find(path);
-    if (it == kept_.end()) return {};
-    const bool usable = still_named(it->second, path);
-    Stream stream = std::move(it->second.stream);
+    if (it == kept_.end()) return std::nullopt;
+    KeptScratch kept = std::move(it->second);
     kept_.erase(it);
-    return usable ? std::move(stream) : Stream{};
+    struct stat st {};
+    if (::stat(path.c_str(), &st) != 0 || st.st_dev != kept.state.device || st.st_ino != kept.state.inode)
+      return std::nullopt;
+    return kept;
   }
 
-  /// True when a stream is kept for `path`.
+  /// True when a file is kept for `path`.
   bool holds(const std::filesystem::path& path) const { return kept_.contains(path); }
 
-  /// Keeps `stream`, open on `path`, for the next use of that name.
-  void keep(const std::filesystem::path& path, Stream stream) {
-    KeptScratch kept;
-    struct stat st {};
-    if (::fstat(::fileno(stream.file.get()), &st) != 0) return;  // closed: the file stays as it is
-    kept.device = st.st_dev;
-    kept.inode = st.st_ino;
-    kept.stream = std::move(stream);
-    kept_[path] = std::move(kept);
-  }
+  void keep(const std::filesystem::path& path, KeptScratch kept) { kept_[path] = std::move(kept); }
 
-  /// Empties the kept file of `path`; false when there is none.
+  /// Empties the kept file of `path`; false when none is kept. A file that replaced it
+  /// under its name is deleted when the name is next opened, or with the table.
   bool empty(const std::filesystem::path& path) {
     auto it = kept_.find(path);
-    if (it == kept_.end() || !still_named(it->second, path)) return false;
-    return ::ftruncate(::fileno(it->second.stream.file.get()), 0) == 0;
+    if (it == kept_.end()) return false;
+    ScratchState& state = it->second.state;
+    if (state.length > 0 && ::ftruncate(::fileno(it->second.stream.file.get()), 0) == 0) state.length = 0;
+    return true;
   }
 
-  /// Closes and deletes every kept file that its name still leads to.
+  /// Closes every kept file and deletes what stands under its name.
   void clear() {
-    for (auto& [path, kept] : kept_) {
-      if (still_named(kept, path)) ::unlink(path.c_str());
-    }
+    for (const auto& [path, kept] : kept_) ::unlink(path.c_str());
     kept_.clear();
   }
 
@@ -125,35 +124,6 @@ struct ChannelTable {
 ChannelTable& table() {
   static ChannelTable t;
   return t;
-}
-
-/// `file` with a buffer of its own.
-Stream buffered(FileHandle file) {
-  Stream s;
-  s.file = std::move(file);
-  if (!s.file) return s;
-  s.buffer = std::make_unique_for_overwrite<char[]>(kBufferBytes);
-  std::setvbuf(s.file.get(), s.buffer.get(), _IOFBF, kBufferBytes);
-  return s;
-}
-
-/// The stream of a scratch channel: the kept one rewound (or at its end for appending),
-/// else a file made anew in its place.
-Stream scratch_stream(const std::filesystem::path& path, bool at_end) {
-  Stream s = table().scratch.take(path);
-  if (s.file) {
-    std::clearerr(s.file.get());
-    if (std::fseek(s.file.get(), 0, at_end ? SEEK_END : SEEK_SET) == 0) return s;
-  }
-  std::error_code ec;
-  std::filesystem::remove(path, ec);
-  return buffered(FileHandle{std::fopen(path.c_str(), "wbx")});
-}
-
-/// Flushes a scratch channel's stream and ends its file where the writing stopped.
-bool end_scratch_file(std::FILE* f) {
-  const long end = std::fflush(f) == 0 ? std::ftell(f) : -1L;
-  return end >= 0 && ::ftruncate(::fileno(f), end) == 0;
 }
 
 const ResetRegistration kReset{close_all_channels};
@@ -174,6 +144,50 @@ const char* fopen_mode(OpenMode mode) {
 Channel* find(int unit) {
   auto it = table().open.find(unit);
   return it == table().open.end() ? nullptr : &it->second;
+}
+
+/// `file` with a buffer of its own.
+Stream buffered(FileHandle file) {
+  Stream s;
+  s.file = std::move(file);
+  if (!s.file) return s;
+  s.buffer = std::make_unique_for_overwrite<char[]>(kBufferBytes);
+  std::setvbuf(s.file.get(), s.buffer.get(), _IOFBF, kBufferBytes);
+  return s;
+}
+
+/// Puts `c` on the scratch file of `path`: the kept one, positioned at its start (or at
+/// its end, `at_end`), else one made anew in place of whatever stands under the name.
+void open_scratch(Channel& c, const std::filesystem::path& path, bool at_end) {
+  c.scratch = true;
+  if (std::optional<KeptScratch> kept = table().scratch.take(path)) {
+    const long to = at_end ? kept->state.length : 0;
+    if (kept->state.at == to || std::fseek(kept->stream.file.get(), to, SEEK_SET) == 0) {
+      std::clearerr(kept->stream.file.get());
+      c.stream = std::move(kept->stream);
+      c.state = kept->state;
+      c.state.at = to;
+      return;
+    }
+  }
+  std::error_code ec;
+  std::filesystem::remove(path, ec);
+  c.stream = buffered(FileHandle{std::fopen(path.c_str(), "wbx")});
+  struct stat st {};
+  if (c.stream.file && ::fstat(::fileno(c.stream.file.get()), &st) != 0) c.stream = {};
+  c.state = ScratchState{st.st_dev, st.st_ino, 0, 0};
+}
+
+/// Closes a scratch channel: its file ends where the writing stopped (emptied for
+/// `emptied`) and stays open for its next use. False when the records could not be written.
+bool close_scratch(Channel& c, bool emptied) {
+  std::FILE* f = c.stream.file.get();
+  bool done = std::fflush(f) == 0;
+  const long end = emptied ? 0 : c.state.at;
+  if (done && end < std::max(c.state.length, c.state.at)) done = ::ftruncate(::fileno(f), end) == 0;
+  c.state.length = end;
+  table().scratch.keep(c.path, KeptScratch{std::move(c.stream), c.state});
+  return done;
 }
 
 /// Opens `unit` for a safe mode: nothing touches the disk before the close.
@@ -203,17 +217,16 @@ bool open_channel(int unit, const std::filesystem::path& path, OpenMode mode) {
   close_channel(unit);
   // A folder, FIFO or device behind the name is never written to (nor waited on); a new
   // file is created exclusively, which refuses anything already there by itself.
-  if (mode != OpenMode::kOld && mode != OpenMode::kNew &&
+  // A scratch file is made exclusively in place of whatever stood there, or is the file
+  // made so before.
+  if (mode != OpenMode::kOld && mode != OpenMode::kNew && mode != OpenMode::kScratch &&
+      !(mode == OpenMode::kAppend && table().scratch.holds(path)) &&
       file_reading::writable_target(path) != file_reading::Failure::kNone)
     return false;
   if (mode == OpenMode::kReplaceSafely || mode == OpenMode::kAppendSafely) return open_safely(unit, path, mode);
   Channel c;
-  if (mode == OpenMode::kScratch) {
-    c.stream = scratch_stream(path, false);
-    c.scratch = true;
-  } else if (mode == OpenMode::kAppend && table().scratch.holds(path)) {
-    c.stream = scratch_stream(path, true);  // a kept scratch file goes on at its end
-    c.scratch = true;
+  if (mode == OpenMode::kScratch || (mode == OpenMode::kAppend && table().scratch.holds(path))) {
+    open_scratch(c, path, mode == OpenMode::kAppend);
   } else if (mode == OpenMode::kOld) {
     c.stream = buffered(file_reading::open(path).file);
   } else {
@@ -234,13 +247,7 @@ bool close_channel(int unit, CloseMode mode) {
   if (c.safe) {
     return mode == CloseMode::kDelete || atomic_file::replace(c.path, c.pending).failure == atomic_file::Failure::kNone;
   }
-  if (c.scratch) {
-    std::FILE* f = c.stream.file.get();
-    const bool ended = mode == CloseMode::kDelete ? std::fflush(f) == 0 && ::ftruncate(::fileno(f), 0) == 0
-                                                  : end_scratch_file(f);
-    table().scratch.keep(c.path, std::move(c.stream));
-    return ended || mode == CloseMode::kDelete;
-  }
+  if (c.scratch) return close_scratch(c, mode == CloseMode::kDelete) || mode == CloseMode::kDelete;
   c.stream = {};  // closes the stream
   if (mode == CloseMode::kDelete) {
     std::error_code ec;
@@ -268,7 +275,9 @@ bool write_record(int unit, std::string_view record) {
   if (!record.empty() && std::fwrite(record.data(), 1, record.size(), f) != record.size()) {
     return false;
   }
-  return std::fputc('\n', f) != EOF;
+  if (std::fputc('\n', f) == EOF) return false;
+  c->state.at += static_cast<long>(record.size()) + 1;
+  return true;
 }
 
 ReadStatus read_record(int unit, std::string& record) {

@@ -171,11 +171,11 @@ TEST_F(ChannelsTest, ScratchFilesAreMadeOnceAndRewrittenInPlace) {
   EXPECT_EQ(inode(), first);
 
   // Replaced by another file (as the results viewer writes an edited page back): that file
-  // is not written through the old one, and a discard deletes it.
+  // is not written through the old one, and the next opening puts a file of its own there.
   put(file("edited"), "edited page\n");
   fs::rename(file("edited"), p);
   discard_scratch_file(p);
-  EXPECT_FALSE(fs::exists(p));
+  EXPECT_EQ(bytes(p), "edited page\n");
   ASSERT_TRUE(open_channel(57, p, OpenMode::kScratch));
   write_record(57, "again");
   EXPECT_TRUE(close_channel(57));
