@@ -45,6 +45,11 @@ const std::vector<std::string>& transcript();
 /// The transcript as one text, each line ended by "\n".
 std::string transcript_text();
 
+/// `transcript_text()`, after which the transcript and the call records are forgotten
+/// (the script, the failures and the dialog count stay): for a host that runs many
+/// requests and keeps only their text.
+std::string take_transcript_text();
+
 /// The results pages of the transcript, each as its lines (the lines between
 /// "--- page N ---" and "--- end page ---").
 std::vector<std::vector<std::string>> pages();

@@ -132,6 +132,14 @@ std::string transcript_text() {
   return out;
 }
 
+std::string take_transcript_text() {
+  std::string out = transcript_text();
+  Session& s = session();
+  s.transcript.clear();
+  s.calls.clear();
+  return out;
+}
+
 std::vector<std::vector<std::string>> pages() {
   std::vector<std::vector<std::string>> out;
   bool inside = false;
