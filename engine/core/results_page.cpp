@@ -30,13 +30,6 @@ std::filesystem::path temp_path(std::string_view name) {
   return std::filesystem::path(std::string(fixed_text::trim(char_setting(charset::kTempFolder)))) / name;
 }
 
-/// The page files are emptied once their page has been shown or dropped: they stay open
-/// for the next page (scratch files), and nothing of a page is left in them.
-void discard_page_files() {
-  discard_scratch_file(results_page_path());
-  discard_scratch_file(model_page_path());
-}
-
 /// The file-exists question and the opening of channel 10 on `name`: a new file, or an
 /// existing one overwritten or appended to. False when the user quit or the file cannot
 /// be written (the user has been told).
@@ -175,7 +168,6 @@ void SHOWRESULTS(int mode) {
     close_page();
     results_page().lost_page = false;
   }
-  discard_page_files();
 }
 
 std::vector<std::string> cut_model_text(std::string_view text) {

@@ -51,7 +51,7 @@ std::filesystem::path model_page_path();
 /// Owns the life of a results page. Every call first clears the equation-box request
 /// (slot 31) and left-justifies the temporary-folder setting.
 /// - Mode 1: a page already open is first closed and shown (mode 2); then both page files
-///   are created afresh on channels 57 and 58 and page lines go to the page. When they
+///   are opened empty on channels 57 and 58 and page lines go to the page. When they
 ///   cannot be created, "Unable to create temporary file" is shown once and the page's
 ///   lines are dropped without further boxes.
 /// - Modes 2 and 3: a form-feed record ends the page; both channels close; the viewer
@@ -60,8 +60,9 @@ std::filesystem::path model_page_path();
 ///   layout, lets the user edit the equation and writes the model file. A chosen file
 ///   that exists is overwritten or appended to as the user answers, or left alone on
 ///   "Quit"; it is replaced only once the new contents are complete.
-/// - Any mode: finally both page files are deleted (with any other mode, an open page is
-///   closed unseen).
+/// - Any other mode: an open page is closed unseen.
+/// The page files are scratch files (OpenMode::kScratch): each page is written over the
+/// last in the same files, which are deleted when the process ends.
 void SHOWRESULTS(int mode);
 
 /// The model text (40 lines of 78 taken as one text of 3120 characters) cut into pieces

@@ -44,12 +44,6 @@ std::vector<Lines> pages_shown() {
 
 std::string s78(std::string_view text) { return fixed_text::pad(text, 78); }
 
-/// A page file once its page is shown or dropped: absent or empty.
-bool holds_nothing(const fs::path& path) {
-  std::error_code ec;
-  return !fs::exists(path, ec) || fs::file_size(path, ec) == 0;
-}
-
 /// The file's identity on its device.
 ino_t inode_of(const fs::path& path) {
   struct stat st {};
@@ -68,9 +62,9 @@ class ResultsPageTest : public qorv::testing::LongTempFolderTest {
   fs::path out(const std::string& name) const { return root_ / name; }
 };
 
-// The page files are made once and serve every later page: shown, a page leaves nothing
-// behind in them, and the next page is written into the same files.
-TEST_F(ResultsPageTest, APageIsWrittenShownAndEmptied) {
+// The page files are made once and serve every later page: the next page is written into
+// the same files, and nothing of a longer page before it is left there.
+TEST_F(ResultsPageTest, APageIsWrittenShownAndItsFilesServeTheNext) {
   dialog_script::load("results -> close\n");
   SHOWRESULTS(kOpenPage);
   EXPECT_TRUE(report_writer().copy_flag);
@@ -83,14 +77,14 @@ TEST_F(ResultsPageTest, APageIsWrittenShownAndEmptied) {
 
   EXPECT_EQ(pages_shown(), (std::vector<Lines>{{" Ordinary Least Squares", "\f"}}));
   EXPECT_FALSE(report_writer().copy_flag);
-  EXPECT_TRUE(holds_nothing(results_page_path()));
-  EXPECT_TRUE(holds_nothing(model_page_path()));
   EXPECT_FALSE(channel_is_open(channel::kResultsPage));
   EXPECT_FALSE(channel_is_open(channel::kModelPage));
 
   dialog_script::load("results -> close\n");
   show_page({" second"});
   EXPECT_EQ(pages_shown().back(), (Lines{" second", "\f"}));
+  EXPECT_EQ(contents(results_page_path()), " second\n\f\n");
+  EXPECT_EQ(contents(model_page_path()), "");
   EXPECT_EQ(inode_of(results_page_path()), page_file);
   EXPECT_EQ(inode_of(model_page_path()), model_file);
 }
@@ -100,8 +94,8 @@ TEST_F(ResultsPageTest, PageFilesLeftByAnEarlierSessionAreReplaced) {
   dialog_script::load("results -> close\n");
   show_page({" new page"}, kShowPageWithModel, {"Y = A"});
   EXPECT_EQ(pages_shown(), (std::vector<Lines>{{" new page", "\f"}}));
-  EXPECT_TRUE(holds_nothing(results_page_path()));
-  EXPECT_TRUE(holds_nothing(model_page_path()));
+  EXPECT_EQ(contents(results_page_path()), " new page\n\f\n");
+  EXPECT_EQ(contents(model_page_path()), "Y = A\n");
 }
 
 TEST_F(ResultsPageTest, SavingAsResultsFileCreatesAppendsAndOverwrites) {
@@ -126,7 +120,6 @@ TEST_F(ResultsPageTest, SavingAsResultsFileCreatesAppendsAndOverwrites) {
   show_page({" third page"});
   show_page({" fourth page"});
   EXPECT_EQ(lines_of(target), (Lines{s78(" third page"), s78("\f")}));
-  EXPECT_TRUE(holds_nothing(results_page_path()));
 }
 
 TEST_F(ResultsPageTest, AResultsFileThatCannotBeWrittenIsReportedAndLeftAlone) {
@@ -239,8 +232,10 @@ TEST_F(ResultsPageTest, AnyOtherModeClosesAnOpenPageUnseen) {
   SHOWRESULTS(0);
   EXPECT_FALSE(report_writer().copy_flag);
   EXPECT_FALSE(channel_is_open(channel::kResultsPage));
-  EXPECT_TRUE(holds_nothing(results_page_path()));
   EXPECT_TRUE(pages_shown().empty());
+  dialog_script::load("results -> close\n");
+  show_page({" shown"});
+  EXPECT_EQ(pages_shown(), (std::vector<Lines>{{" shown", "\f"}})) << "nothing of the dropped page";
 }
 
 TEST_F(ResultsPageTest, PageFilesThatCannotBeCreatedGiveOneMessage) {
