@@ -173,7 +173,7 @@ int run(const std::vector<std::string>& args, const fs::path& temp) {
   for (const fs::path& folder : {program, program.parent_path() / "engine"})
     if (fs::exists(folder / "ERROR4.ZQT")) set_char(charset::kProgramFolder, folder.string() + "/");
   int status = 0;
-  std::string transcript;  // the text of the requests done, printed at the end
+  std::vector<std::string> transcript;  // the text of each request done, printed at the end
   try {
     for (std::size_t i = 0; i < args.size(); ++i) {
       const std::string& a = args[i];
@@ -208,7 +208,7 @@ int run(const std::vector<std::string>& args, const fs::path& temp) {
         int r = 0;
         if (!parse_int(v, r)) return usage("bad request " + v);
         const int result = request(r);
-        transcript += dialog_script::take_transcript_text();
+        transcript.push_back(dialog_script::take_transcript_text());
         std::cout << "request " << r << " -> " << result << ", slots 4 21 22: " << get_slot(4) << " "
                   << get_slot(21) << " " << get_slot(22) << "\n";
       } else if (a == "--print-data") {
@@ -223,7 +223,8 @@ int run(const std::vector<std::string>& args, const fs::path& temp) {
     std::cerr << "qorv-run: " << e.what() << "\n";
     status = 2;
   }
-  std::cout << transcript << dialog_script::transcript_text();
+  for (const std::string& text : transcript) std::cout << text;
+  std::cout << dialog_script::transcript_text();
   if (status == 0 && !dialog_script::failures().empty()) status = 1;
   for (const std::string& f : dialog_script::failures()) std::cerr << "qorv-run: " << f << "\n";
   return status;

@@ -127,8 +127,15 @@ void set_cap(int dialogs) { session().cap = dialogs; }
 const std::vector<std::string>& transcript() { return session().transcript; }
 
 std::string transcript_text() {
+  const std::vector<std::string>& lines = session().transcript;
+  std::size_t size = 0;
+  for (const std::string& line : lines) size += line.size() + 1;
   std::string out;
-  for (const std::string& line : session().transcript) out += line + "\n";
+  out.reserve(size);
+  for (const std::string& line : lines) {
+    out += line;
+    out += '\n';
+  }
   return out;
 }
 
