@@ -4,6 +4,7 @@
 #include <array>
 #include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <string_view>
 
 #include "shared/exchange_slots.h"
@@ -16,14 +17,23 @@ constexpr std::string_view kNone = "   *NONE*";
 
 // The decimal digits of a whole, non-negative double (exact for any magnitude).
 std::string whole_digits(double whole) {
-  std::array<char, 400> buf{};
-  const auto [end, ec] =
-      std::to_chars(buf.data(), buf.data() + buf.size(), whole, std::chars_format::fixed, 0);
+  std::array<char, 400> buf;  // written before it is read
+  // Below 2^64 the double is a whole number an integer holds exactly: its digits are the
+  // same, and far cheaper to make.
+  constexpr double kTwoTo64 = 18446744073709551616.0;
+  const auto [end, ec] = whole >= 0 && whole < kTwoTo64
+                             ? std::to_chars(buf.data(), buf.data() + buf.size(), static_cast<std::uint64_t>(whole))
+                             : std::to_chars(buf.data(), buf.data() + buf.size(), whole, std::chars_format::fixed, 0);
   return ec == std::errc{} ? std::string(buf.data(), end) : std::string("*");
 }
 
-// 10^e as the double nearest to it (the same double as the literal 1e<e>).
+// 10^e as the double nearest to it (the same double as the literal 1e<e>): up to 10^22 the
+// power itself, which a double holds exactly.
 double power_of_ten(int e) {
+  static constexpr std::array<double, 23> kExact = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                                    1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
+                                                    1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+  if (e >= 0 && e < static_cast<int>(kExact.size())) return kExact[static_cast<std::size_t>(e)];
   const std::string text = "1e" + std::to_string(e);
   double v = 0.0;
   const auto [ptr, ec] = std::from_chars(text.data(), text.data() + text.size(), v);
