@@ -74,9 +74,17 @@ class Evaluator {
     if (a.is_constant() && b.is_constant())
       return fill(out, a.constant == missing_ || b.constant == missing_ ? missing_
                                                                        : f(a.constant, b.constant));
-    for (int t = s_; t <= e_; ++t) {
-      const double x = a.at(t), y = b.at(t);
+    // One loop for each mix of columns and constants, so that none asks at every
+    // observation which of the two it has.
+    const auto at = [&](int t, double x, double y) {
       out[t - 1] = x == missing_ || y == missing_ ? missing_ : store(f(x, y));
+    };
+    if (a.is_constant()) {
+      for (int t = s_; t <= e_; ++t) at(t, a.constant, b.column[t - 1]);
+    } else if (b.is_constant()) {
+      for (int t = s_; t <= e_; ++t) at(t, a.column[t - 1], b.constant);
+    } else {
+      for (int t = s_; t <= e_; ++t) at(t, a.column[t - 1], b.column[t - 1]);
     }
   }
 

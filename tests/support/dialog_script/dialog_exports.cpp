@@ -9,8 +9,10 @@
 #include <fstream>
 #include <limits>
 #include <string>
+#include <string_view>
 #include <vector>
 
+#include "shared/file_reading.h"
 #include "shared/fixed_text.h"
 #include "shared/pravel_api.h"
 #include "shared/zvd_file.h"
@@ -65,14 +67,19 @@ std::string invalid(const Rule& rule, std::string_view label, const std::string&
   return "INVALID " + rule.answer_text + "; " + std::string(fallback);
 }
 
+/// The lines of a page or plot file, each without its "\n" or "\r\n".
 std::vector<std::string> read_lines(const std::filesystem::path& path, bool& ok) {
   std::vector<std::string> lines;
-  std::ifstream in(path, std::ios::binary);
-  ok = static_cast<bool>(in);
-  std::string line;
-  while (std::getline(in, line)) {
-    if (!line.empty() && line.back() == '\r') line.pop_back();
-    lines.push_back(line);
+  const file_reading::Contents file = file_reading::read_all(path);
+  ok = file.failure == file_reading::Failure::kNone;
+  std::string_view rest = file.bytes;
+  while (!rest.empty()) {
+    const std::size_t end = rest.find('\n');
+    std::string_view line = rest.substr(0, end);
+    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+    lines.emplace_back(line);
+    if (end == std::string_view::npos) break;
+    rest.remove_prefix(end + 1);
   }
   return lines;
 }

@@ -1,10 +1,10 @@
 #include "tests/support/dialog_script/session.h"
 
-#include <fstream>
-#include <sstream>
 #include <stdexcept>
 #include <utility>
 #include <vector>
+
+#include "shared/file_reading.h"
 
 namespace dialog_script {
 
@@ -115,11 +115,10 @@ void load(std::string_view text) {
 }
 
 void load_file(const std::filesystem::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) throw std::invalid_argument("cannot read the dialog script " + path.string());
-  std::ostringstream text;
-  text << in.rdbuf();
-  load(text.str());
+  const file_reading::Contents file = file_reading::read_all(path);
+  if (file.failure != file_reading::Failure::kNone)
+    throw std::invalid_argument("cannot read the dialog script " + path.string());
+  load(file.bytes);
 }
 
 void set_cap(int dialogs) { session().cap = dialogs; }
