@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <stdexcept>
+#include <utility>
 
 #include "engine/core/num/matrices.h"
 #include "engine/core/workspace.h"
@@ -111,6 +112,44 @@ bool solve(std::vector<double> A, std::span<const double> c, int p, std::vector<
   const std::vector<double> step = packed_times(variance, p, r);
   for (int i = 0; i < p; ++i) b[static_cast<std::size_t>(i)] += step[static_cast<std::size_t>(i)];
   return std::all_of(b.begin(), b.end(), [](double x) { return std::isfinite(x); });
+}
+
+/// E'E/n, packed m × m, of the m residual columns of `e` (n rows each). Each element is one
+/// long-double sum of its products in observation order; four elements are summed side by
+/// side, which keeps every sum's order, and so its value, while the sums overlap in time.
+std::vector<double> residual_moments(const std::vector<double>& e, int m, int n) {
+  const auto col = [&](int i) { return e.data() + static_cast<std::size_t>(i) * static_cast<std::size_t>(n); };
+  std::vector<std::pair<int, int>> pairs;
+  for (int i = 0; i < m; ++i)
+    for (int j = 0; j <= i; ++j) pairs.emplace_back(i, j);
+  std::vector<double> sigma(pairs.size(), 0.0);
+  std::size_t g = 0;
+  for (; g + 4 <= pairs.size(); g += 4) {
+    const double* a[4];
+    const double* b[4];
+    for (std::size_t l = 0; l < 4; ++l) {
+      a[l] = col(pairs[g + l].first);
+      b[l] = col(pairs[g + l].second);
+    }
+    long double s0 = 0.0L, s1 = 0.0L, s2 = 0.0L, s3 = 0.0L;
+    for (int t = 0; t < n; ++t) {
+      s0 += static_cast<long double>(a[0][t]) * b[0][t];
+      s1 += static_cast<long double>(a[1][t]) * b[1][t];
+      s2 += static_cast<long double>(a[2][t]) * b[2][t];
+      s3 += static_cast<long double>(a[3][t]) * b[3][t];
+    }
+    for (const auto& [l, sum] : {std::pair{0, s0}, {1, s1}, {2, s2}, {3, s3}})
+      sigma[packed(pairs[g + static_cast<std::size_t>(l)].first, pairs[g + static_cast<std::size_t>(l)].second)] =
+          static_cast<double>(sum / n);
+  }
+  for (; g < pairs.size(); ++g) {
+    const double* a = col(pairs[g].first);
+    const double* b = col(pairs[g].second);
+    long double sum = 0.0L;
+    for (int t = 0; t < n; ++t) sum += static_cast<long double>(a[t]) * b[t];
+    sigma[packed(pairs[g].first, pairs[g].second)] = static_cast<double>(sum / n);
+  }
+  return sigma;
 }
 
 /// One pass: residuals at `b`, the error covariance E'E/n, the log-likelihood, and the
@@ -300,15 +339,7 @@ SureStatus fit_sure(const DataView& data, const SureLayout& layout, const SureRe
     return restrictions.q > 0 ? LINRESTRICT(restrictions, p, A, c, b, variance) : solve(A, c, p, b, variance);
   };
   const auto pass = [&](std::span<const double> b, Pass& out) {
-    const std::vector<double> e = residuals(data, layout, b);
-    out.sigma.assign(static_cast<std::size_t>(m * (m + 1) / 2), 0.0);
-    for (int i = 0; i < m; ++i)
-      for (int j = 0; j <= i; ++j) {
-        long double sum = 0.0L;
-        for (int t = 0; t < n; ++t)
-          sum += static_cast<long double>(e[static_cast<std::size_t>(t + i * n)]) * e[static_cast<std::size_t>(t + j * n)];
-        out.sigma[packed(i, j)] = static_cast<double>(sum / n);
-      }
+    out.sigma = residual_moments(residuals(data, layout, b), m, n);
     std::vector<double> work = out.sigma;
     int fail = 0;
     out.loglik = core::LOGDETERMINANT(work, m, n, limits::kMissing, fail);
