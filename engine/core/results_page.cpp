@@ -154,9 +154,11 @@ std::filesystem::path model_page_path() { return temp_path(temp_files::kModelPag
 
 void SHOWRESULTS(int mode) {
   set_slot(slots::kEquationBoxRequest, 0);
-  std::string folder(char_setting(charset::kTempFolder));
-  LEFTJUSTIFY(folder);
-  set_char_setting(charset::kTempFolder, folder);
+  if (char_setting(charset::kTempFolder).starts_with(' ')) {  // else it is left-justified already
+    std::string folder(char_setting(charset::kTempFolder));
+    LEFTJUSTIFY(folder);
+    set_char_setting(charset::kTempFolder, folder);
+  }
 
   if (mode == kOpenPage) {
     open_page();
