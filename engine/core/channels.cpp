@@ -3,11 +3,11 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <cstdio>
 #include <algorithm>
+#include <cstdio>
 #include <map>
-#include <optional>
 #include <memory>
+#include <optional>
 #include <system_error>
 #include <utility>
 
@@ -215,10 +215,9 @@ bool open_safely(int unit, const std::filesystem::path& path, OpenMode mode) {
 
 bool open_channel(int unit, const std::filesystem::path& path, OpenMode mode) {
   close_channel(unit);
-  // A folder, FIFO or device behind the name is never written to (nor waited on); a new
-  // file is created exclusively, which refuses anything already there by itself.
-  // A scratch file is made exclusively in place of whatever stood there, or is the file
-  // made so before.
+  // A folder, FIFO or device behind the name is never written to (nor waited on). A new
+  // file is created exclusively, which refuses anything already there by itself; so is a
+  // scratch file, in place of whatever stood there, unless it is the one made so before.
   if (mode != OpenMode::kOld && mode != OpenMode::kNew && mode != OpenMode::kScratch &&
       !(mode == OpenMode::kAppend && table().scratch.holds(path)) &&
       file_reading::writable_target(path) != file_reading::Failure::kNone)
