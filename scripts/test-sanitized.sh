@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Builds the engine and its tests with AddressSanitizer and UndefinedBehaviorSanitizer
-# in build-sanitized/ (scripts/configure-sanitized.sh) and runs them.
+# in build-sanitized/ (scripts/configure-sanitized.sh) and runs them, each test executable
+# as one ctest test.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/configure-sanitized.sh

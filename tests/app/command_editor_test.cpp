@@ -40,8 +40,8 @@ using zelvorin::testing::text;
 Call request(int result) { return zelvorin::testing::request(3, result); }
 
 /// An editor over a small annual data set the engine holds.
-struct Editor {
-  Editor() {
+struct AnnualCommandEditor {
+  AnnualCommandEditor() {
     state.temp_folder = temp.path().toStdString();
     DataShape& s = state.ws.shape;
     s.nobs = 10;
@@ -63,7 +63,7 @@ struct Editor {
 
 TEST(CommandEditor, GoAndBatchSendTheirSlotsAndTextInOrder) {
   RecordedMessages messages;
-  Editor e;
+  AnnualCommandEditor e;
   EXPECT_EQ(e.editor.windowTitle(), "Command Editor - annual.zvd");
   EXPECT_EQ(e.editor.functions()->itemText(0), "LOG");
   EXPECT_EQ(e.editor.commands()->count(), 21);
@@ -112,7 +112,7 @@ TEST(CommandEditor, GoAndBatchSendTheirSlotsAndTextInOrder) {
 }
 
 TEST(CommandEditor, GeneratedVariableButtonsAndItemsSendTheirTag) {
-  Editor e;
+  AnnualCommandEditor e;
   RecordedEngine engine_calls;
   engine_calls.driver = [](int) { return 0; };
   for (int tag = 1; tag <= 5; ++tag) {
@@ -135,7 +135,7 @@ TEST(CommandEditor, GeneratedVariableButtonsAndItemsSendTheirTag) {
 
 TEST(CommandEditor, TextsOver3117CharactersAreRefusedWithoutCallingTheEngine) {
   RecordedMessages messages;
-  Editor e;
+  AnnualCommandEditor e;
   RecordedEngine engine_calls;
   int requests = 0;
   engine_calls.driver = [&](int) { return ++requests, 0; };

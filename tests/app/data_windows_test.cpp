@@ -155,8 +155,8 @@ TEST(ClipboardText, AThousandObservationsAreCopiedWhole) {
 }
 
 /// A data editor over a quarterly data set the engine holds.
-struct Editor {
-  Editor() {
+struct QuarterlyDataEditor {
+  QuarterlyDataEditor() {
     state.ws = *quarterly();
     state.data_file_name = "q.zvd";
     register_data_set(state.ws, "q.zvd", 3);
@@ -182,7 +182,7 @@ TEST(DataEditor, TypedValuesAreReadInTheUsersLocaleAndRegisteredByGo) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.typed);
     const LocaleScope locale(c.locale);
-    auto e = std::make_unique<Editor>();
+    auto e = std::make_unique<QuarterlyDataEditor>();
     EXPECT_EQ(e->editor.windowTitle(), "Data Editor - q.zvd");
     EXPECT_EQ(e->editor.model()->headerData(1, Qt::Vertical, Qt::DisplayRole).toString(), "1990Q2");
     EXPECT_EQ(e->editor.model()->headerData(0, Qt::Horizontal, Qt::DisplayRole).toString(), "GDP");
@@ -200,7 +200,7 @@ TEST(DataEditor, TypedValuesAreReadInTheUsersLocaleAndRegisteredByGo) {
 }
 
 TEST(DataEditor, CancelUndoesWhatWasTypedSinceGo) {
-  Editor e;
+  QuarterlyDataEditor e;
   e.editor.model()->setData(e.cell(0, 0), "7", Qt::EditRole);
   e.editor.go();
   e.editor.model()->setData(e.cell(0, 0), "8", Qt::EditRole);

@@ -32,8 +32,9 @@ using zelvorin::testing::RecordedEngine;
 using zelvorin::testing::RecordedMessages;
 using zelvorin::testing::TestHome;
 
-EngineSetting slot(int code, int value) { return {code, false, value, {}}; }
-EngineSetting text(int code, const std::string& t) { return {code, true, 0, t}; }
+/// The settings a start request carries: a slot and a character setting.
+EngineSetting slot_setting(int code, int value) { return {code, false, value, {}}; }
+EngineSetting text_setting(int code, const std::string& t) { return {code, true, 0, t}; }
 
 const MethodItem& item_with_tag(MethodMenu menu, int tag) {
   for (const MethodItem& item : method_items(menu))
@@ -76,8 +77,8 @@ TEST(StartRequest, RegistersSlotsAndTextsInOrder) {
   ols.period2 = "1962";
   ols.lines = {"Y INPT   ", "X1"};
   EXPECT_EQ(build_start_request(ols).settings,
-            (std::vector<EngineSetting>{slot(5, 2), slot(6, 1), slot(9, 1), slot(15, 1), text(2, "1947 1962"),
-                                        text(3, " Y INPT X1 ")}));
+            (std::vector<EngineSetting>{slot_setting(5, 2), slot_setting(6, 1), slot_setting(9, 1), slot_setting(15, 1),
+                                        text_setting(2, "1947 1962"), text_setting(3, " Y INPT X1 ")}));
 
   StartInputs var;
   var.single_page = false;
@@ -89,8 +90,9 @@ TEST(StartRequest, RegistersSlotsAndTextsInOrder) {
   var.var_order = " 2 ";
   var.lines = {"Y X"};
   EXPECT_EQ(build_start_request(var).settings,
-            (std::vector<EngineSetting>{slot(5, 3), slot(6, 1), slot(9, 2), slot(15, 1), text(2, "1990M10 1999M12"),
-                                        slot(18, 2), slot(19, 4), text(3, " Y X ")}));
+            (std::vector<EngineSetting>{slot_setting(5, 3), slot_setting(6, 1), slot_setting(9, 2), slot_setting(15, 1),
+                                        text_setting(2, "1990M10 1999M12"), slot_setting(18, 2), slot_setting(19, 4),
+                                        text_setting(3, " Y X ")}));
 
   // SURE sends neither the VAR order nor its option.
   StartInputs sure = var;
@@ -229,7 +231,7 @@ TEST(EstimationWindow, StartSendsTheRequestAndReadsTheAnswerBack) {
   window.window_size()->setText("0");
   window.period1()->setCurrentIndex(9);
   window.nonlin()->setPlainText("Y GDP");
-  EXPECT_EQ(build_start_request(window.inputs()).settings[4], text(2, "1990M10 1999M12"));
+  EXPECT_EQ(build_start_request(window.inputs()).settings[4], text_setting(2, "1990M10 1999M12"));
 
   // The period typed in small letters is upper-cased and found.
   window.period1()->lineEdit()->clear();

@@ -131,7 +131,7 @@ TEST_F(GraphWindowTest, RefusesNamesLongerThanTheNameField) {
   };
   int n = 0;
   for (const Case& c : cases) {
-    SCOPED_TRACE(testing::Message() << (c.save ? "save " : "export ") << c.bytes);
+    SCOPED_TRACE(::testing::Message() << (c.save ? "save " : "export ") << c.bytes);
     services.messages.clear();
     const QString target = zv_qt_test::path_of_bytes(dir.path(), c.bytes, c.last, c.save ? ".qgx" : ".png");
     services.save_names = {target};

@@ -138,7 +138,7 @@ TEST_P(SpecialFileRoads, AStartUpArgumentOrSettingsFileLoadsNothing) {
 
 INSTANTIATE_TEST_SUITE_P(EveryRoad, SpecialFileRoads, ::testing::ValuesIn(zv_test::kSpecials), zv_test::SpecialName{});
 
-constexpr char kPlot[] =
+constexpr char kFittedValuesPlot[] =
     " Actual and fitted values of C\n *\n 0 2 4 0\n 4 1990 1\n"
     " C             \n 101.5\n 102\n 103\n 104.25\n Fitted        \n 101\n 102.5\n 103\n 104\n";
 
@@ -185,7 +185,7 @@ TEST_P(SpecialSaveTargets, EveryWriterRefusesAtOnceWithItsMessage) {
   testing_support::ScriptedGraphServices services;
   services.printer_file = graph_printed;
   const fs::path plot = home_.path / "plot1.$$$";
-  { std::ofstream(plot) << kPlot; }
+  { std::ofstream(plot) << kFittedValuesPlot; }
   std::unique_ptr<GraphWindow> graph(GraphWindow::open(qt_path(plot), services));
   ASSERT_NE(graph, nullptr);
   services.save_names = {qgx, images[0], images[1], images[2], images[3], prn.chopped(4)};

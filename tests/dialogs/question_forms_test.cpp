@@ -24,6 +24,7 @@
 #include "shared/pravel_api.h"
 #include "shared/temp_files.h"
 #include "tests/dialogs/dialog_driver.h"
+#include "tests/support/dialog_exports.h"
 
 namespace {
 
@@ -32,13 +33,7 @@ using dialog_driver::click;
 using dialog_driver::DialogDriver;
 using dialog_driver::screenshot;
 using dialog_driver::type;
-
-/// A blank-padded field of `width` characters.
-std::string field(const std::string& text, std::size_t width) {
-  std::string out = text.substr(0, std::min(text.size(), width));
-  out.resize(width, ' ');
-  return out;
-}
+using zv_test::field;
 
 /// Items of `width` characters each, as the engine passes option lines and names.
 std::string items(std::initializer_list<std::string> list, std::size_t width) {

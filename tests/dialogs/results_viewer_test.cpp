@@ -24,8 +24,8 @@
 #include "shared/ini_file.h"
 #include "shared/settings.h"
 #include "shared/pravel_api.h"
-#include "shared/temp_files.h"
 #include "tests/dialogs/dialog_driver.h"
+#include "tests/support/dialog_exports.h"
 
 namespace {
 
@@ -33,14 +33,8 @@ using dialog_driver::child;
 using dialog_driver::click;
 using dialog_driver::DialogDriver;
 using dialog_driver::screenshot;
-
-std::string temp_dir() { return std::getenv(temp_files::kSessionFolderVariable); }
-
-std::string field(const std::string& text, std::size_t width) {
-  std::string out = text.substr(0, std::min(text.size(), width));
-  out.resize(width, ' ');
-  return out;
-}
+using zv_test::field;
+using zv_test::session_folder;
 
 std::string read_all(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
@@ -51,7 +45,7 @@ std::string read_all(const std::string& path) {
 
 /// A results page as the engine writes it: 78-column records, a form feed record last.
 std::string write_page(const std::string& name) {
-  const std::string path = temp_dir() + "/" + name;
+  const std::string path = session_folder() + "/" + name;
   std::ofstream out(path, std::ios::binary);
   out << field("                       Ordinary Least Squares Estimation", 78) << "\n"
       << std::string(78, '*') << "\n"
@@ -188,7 +182,7 @@ TEST(ResultsViewer, EditedPageIsWrittenBackByCurrentResultsFile) {
 
 TEST(ResultsViewer, NewResultsAndModelFilesAreNamed) {
   const std::string page = write_page("J$.OOO");
-  const QString out = QString::fromStdString(temp_dir() + "/run1");
+  const QString out = QString::fromStdString(session_folder() + "/run1");
   DialogDriver driver;
   driver.then("Tbegfin", [](QWidget* form) { click(form, "resultsNew"); });
   driver.then("fileDialog", [&](QWidget* w) {
@@ -221,7 +215,7 @@ TEST(ResultsViewer, NewResultsAndModelFilesAreNamed) {
 // file: the replace question is about it, and it is the file the engine is given.
 TEST(ResultsViewer, ABareNameFindsItsResultsFileInTheOtherCase) {
   const std::string page = write_page("J$.OOP");
-  const QString there = QString::fromStdString(temp_dir() + "/run2.out");
+  const QString there = QString::fromStdString(session_folder() + "/run2.out");
   {
     std::ofstream out(there.toStdString());
     out << "old results\n";
@@ -229,7 +223,7 @@ TEST(ResultsViewer, ABareNameFindsItsResultsFileInTheOtherCase) {
   QString asked;
   DialogDriver driver;
   driver.then("Tbegfin", [](QWidget* form) { click(form, "resultsNew"); })
-      .then("fileDialog", [&](QWidget* w) { dialog_driver::choose_file(w, QString::fromStdString(temp_dir() + "/run2")); })
+      .then("fileDialog", [&](QWidget* w) { dialog_driver::choose_file(w, QString::fromStdString(session_folder() + "/run2")); })
       .then("QMessageBox", [&](QWidget* w) {
         asked = child<QLabel>(w, "qt_msgbox_label")->text();
         auto* box = qobject_cast<QMessageBox*>(w);
@@ -290,7 +284,7 @@ TEST(ResultsViewer, MissingPageStillAnswersTheNamesAndAction) {
     EXPECT_TRUE(child<QLabel>(box, "text")->text().contains("Unable to read the results page"));
     click(box, "ok");
   });
-  Call call{temp_dir() + "/no-such-page", "/tmp/r.out", "/tmp/m.mod", 1};
+  Call call{session_folder() + "/no-such-page", "/tmp/r.out", "/tmp/m.mod", 1};
   show(call);
   EXPECT_TRUE(driver.finish()) << driver.failure();
   EXPECT_EQ(call.action, 0);
@@ -354,7 +348,7 @@ TEST(PagePrinter, MarginDateAndPages) {
 
 TEST(ResultsViewer, PrintsTheResultsPageToPdf) {
   const std::string page = write_page("J$.OOO");
-  const std::string pdf = temp_dir() + "/page.pdf";
+  const std::string pdf = session_folder() + "/page.pdf";
   DialogDriver driver;
   driver.then("Tbegfin", [](QWidget* form) {
     click(form, "print");

@@ -15,8 +15,8 @@
 #include "dialogs/text_editor_form.h"
 #include "qtshared/help.h"
 #include "shared/pravel_api.h"
-#include "shared/temp_files.h"
 #include "tests/dialogs/dialog_driver.h"
+#include "tests/support/dialog_exports.h"
 #include "tests/support/special_files.h"
 
 namespace {
@@ -25,8 +25,7 @@ using dialog_driver::child;
 using dialog_driver::click;
 using dialog_driver::DialogDriver;
 using dialog_driver::screenshot;
-
-std::string temp_dir() { return std::getenv(temp_files::kSessionFolderVariable); }
+using zv_test::session_folder;
 
 /// Calls GetTextP on a 40 × 78 block with two variable names.
 int16_t edit(std::string& block, int16_t mode, const std::string& ext = "EQU") {
@@ -133,9 +132,9 @@ TEST(TextEditor, WordBoxesInsertAtTheCaretAndHaveTheirOwnHelp) {
 }
 
 TEST(TextEditor, RetrieveAndSaveEquationFiles) {
-  const std::string path = temp_dir() + "/model.EQU";
+  const std::string path = session_folder() + "/model.EQU";
   std::ofstream(path, std::ios::binary) << "Y X1;X2;   \r\nZ ; W\n";
-  const std::string saved = temp_dir() + "/saved.LST";
+  const std::string saved = session_folder() + "/saved.LST";
   std::string block(3120, ' ');
   DialogDriver driver;
   driver.then("Teditor", [&](QWidget* form) { click(form, "retrieve"); });
@@ -172,7 +171,7 @@ TEST(TextEditor, RetrieveAndSaveEquationFiles) {
 TEST(TextEditor, SavingOverAFifoOrADeviceLinkIsRefused) {
   for (const zv_test::Special kind : {zv_test::Special::kFifo, zv_test::Special::kDeviceLink}) {
     SCOPED_TRACE(zv_test::special_name(kind));
-    const std::filesystem::path target = std::filesystem::path(temp_dir()) / (zv_test::special_name(kind) + ".EQU");
+    const std::filesystem::path target = std::filesystem::path(session_folder()) / (zv_test::special_name(kind) + ".EQU");
     ASSERT_TRUE(zv_test::make_special(kind, target));
     std::string block(3120, ' ');
     std::chrono::steady_clock::time_point start;
@@ -200,7 +199,7 @@ TEST(TextEditor, SavingOverAFifoOrADeviceLinkIsRefused) {
 }
 
 TEST(TextEditor, PanelModeShowsThePanelFile) {
-  std::ofstream(temp_dir() + "/J$.TTT", std::ios::binary) << "  Y    dependent variable\r\n  X1   regressor\r\n";
+  std::ofstream(session_folder() + "/J$.TTT", std::ios::binary) << "  Y    dependent variable\r\n  X1   regressor\r\n";
   std::string block(3120, ' ');
   DialogDriver driver;
   driver.then("Teditor", [](QWidget* form) {

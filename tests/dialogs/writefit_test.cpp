@@ -8,16 +8,15 @@
 #include <vector>
 
 #include "shared/pravel_api.h"
-#include "shared/temp_files.h"
 #include "tests/dialogs/dialog_driver.h"
+#include "tests/support/dialog_exports.h"
 
 namespace {
 
 using dialog_driver::child;
 using dialog_driver::click;
 using dialog_driver::DialogDriver;
-
-std::string temp_dir() { return std::getenv(temp_files::kSessionFolderVariable); }
+using zv_test::session_folder;
 
 int32_t i32(const std::vector<unsigned char>& b, std::size_t at) {
   int32_t v;
@@ -54,7 +53,7 @@ int16_t write(const EngineArrays& a, const std::string& file) {
 
 TEST(WriteFit, WritesTheZvdLayout) {
   const EngineArrays a;
-  const std::string file = temp_dir() + "/saved.zvd";
+  const std::string file = session_folder() + "/saved.zvd";
   EXPECT_EQ(write(a, file), 0);
   std::ifstream in(file, std::ios::binary);
   const std::vector<unsigned char> b{std::istreambuf_iterator<char>(in), {}};
@@ -79,7 +78,7 @@ TEST(WriteFit, UnwritableTargetReportsFailure) {
     EXPECT_TRUE(child<QLabel>(box, "text")->text().startsWith("Could not save to this file\n"));
     click(box, "ok");
   });
-  EXPECT_EQ(write(a, temp_dir() + "/no-such-folder/x.zvd"), 1);
+  EXPECT_EQ(write(a, session_folder() + "/no-such-folder/x.zvd"), 1);
   EXPECT_TRUE(driver.finish()) << driver.failure();
 }
 

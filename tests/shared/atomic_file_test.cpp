@@ -13,7 +13,6 @@ namespace {
 
 namespace fs = std::filesystem;
 using atomic_file::Durability;
-using atomic_file::Failure;
 
 std::string contents(const fs::path& path) {
   std::ifstream in(path, std::ios::binary);
@@ -37,7 +36,7 @@ TEST_P(AtomicFile, ReplacesTheFileWholeAndKeepsItsBits) {
   std::ofstream(target) << "old contents that are longer than the new ones\n";
   ASSERT_EQ(::chmod(target.c_str(), 0640), 0);
   const atomic_file::Outcome outcome = atomic_file::replace(target, "new\n", GetParam());
-  EXPECT_EQ(outcome.failure, Failure::kNone);
+  EXPECT_EQ(outcome.failure, atomic_file::Failure::kNone);
   EXPECT_EQ(contents(target), "new\n");
   struct stat st {};
   ASSERT_EQ(::stat(target.c_str(), &st), 0);
@@ -47,7 +46,7 @@ TEST_P(AtomicFile, ReplacesTheFileWholeAndKeepsItsBits) {
 
 TEST_P(AtomicFile, AFolderThatIsNotThereLeavesNothingBehind) {
   const atomic_file::Outcome outcome = atomic_file::replace(folder_ / "missing" / "E$.TTT", "new\n", GetParam());
-  EXPECT_EQ(outcome.failure, Failure::kCreate);
+  EXPECT_EQ(outcome.failure, atomic_file::Failure::kCreate);
   EXPECT_FALSE(outcome.system_message.empty());
   EXPECT_TRUE(fs::is_empty(folder_));
 }
@@ -58,7 +57,7 @@ TEST_P(AtomicFile, SavesNamesUpToTheFileSystemsLongest) {
   for (const std::size_t length : {std::size_t{1}, std::size_t{248}, std::size_t{249}, std::size_t{255}}) {
     const fs::path target = folder_ / std::string(length, 'n');
     const atomic_file::Outcome outcome = atomic_file::replace(target, "new\n", GetParam());
-    EXPECT_EQ(outcome.failure, Failure::kNone) << length << " bytes: " << outcome.system_message;
+    EXPECT_EQ(outcome.failure, atomic_file::Failure::kNone) << length << " bytes: " << outcome.system_message;
     EXPECT_EQ(contents(target), "new\n") << length << " bytes";
     fs::remove(target);
   }

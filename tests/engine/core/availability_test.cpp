@@ -8,11 +8,12 @@
 
 #include "engine/core/availability.h"
 #include "shared/exchange_slots.h"
+#include "tests/support/missing_value.h"
 
 namespace {
 
 using namespace qorv::core;
-constexpr double M = limits::kMissing;
+using zv_test::M;
 
 /// Three variables over 7 observations, column-major: y, x1, x2.
 struct Equation {

@@ -8,12 +8,13 @@
 #include "engine/core/likelihoods.h"
 #include "engine/core/workspace.h"
 #include "tests/support/engine/engine_fixture.h"
+#include "tests/support/missing_value.h"
 
 namespace {
 
 using namespace qorv::core;
 using qorv::testing::EngineTest;
-constexpr double M = limits::kMissing;
+using zv_test::M;
 
 class Likelihoods : public EngineTest {};
 

@@ -20,7 +20,7 @@ namespace fs = std::filesystem;
 using namespace qorv::core;
 using Lines = std::vector<std::string>;
 
-constexpr double kMissing = limits::kMissing;
+using limits::kMissing;
 
 class PlotWriterTest : public qorv::testing::LongTempFolderTest {
  protected:

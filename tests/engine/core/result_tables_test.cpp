@@ -23,7 +23,7 @@ namespace {
 using namespace qorv::core;
 using Lines = std::vector<std::string>;
 
-constexpr double kMissing = limits::kMissing;
+using limits::kMissing;
 constexpr int kPage = 6;  // any channel but 10 and 55 reaches the page
 
 const std::string kStars(79, '*');

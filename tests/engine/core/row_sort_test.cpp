@@ -8,11 +8,12 @@
 
 #include "engine/core/row_sort.h"
 #include "shared/exchange_slots.h"
+#include "tests/support/missing_value.h"
 
 namespace {
 
 using namespace qorv::core;
-constexpr double M = limits::kMissing;
+using zv_test::M;
 
 /// Column `c` (from 1) of a column-major block with leading dimension `ld`.
 std::vector<double> column(const std::vector<double>& block, int c, int ld) {

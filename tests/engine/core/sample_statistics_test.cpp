@@ -9,11 +9,12 @@
 
 #include "engine/core/sample_statistics.h"
 #include "shared/exchange_slots.h"
+#include "tests/support/missing_value.h"
 
 namespace {
 
 using namespace qorv::core;
-constexpr double M = limits::kMissing;
+using zv_test::M;
 
 std::vector<double> read_nist(const std::string& name) {
   std::ifstream in(ZV_REFERENCE_DIR "/data-commands/nist-univariate/" + name + "/data.csv");

@@ -6,11 +6,12 @@
 #include <vector>
 
 #include "shared/exchange_slots.h"
+#include "tests/support/missing_value.h"
 
 namespace {
 
 using namespace qorv::core;
-constexpr double M = limits::kMissing;
+using zv_test::M;
 
 TEST(SignCounts, SharesOfPositivesAndAgreement) {
   const std::vector<double> x = {1, -1, 2}, y = {1, 1, 1};

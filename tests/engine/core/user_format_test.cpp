@@ -19,7 +19,7 @@ using qorv::core::parse_user_format;
 using qorv::core::read_formatted;
 
 /// A record source over a list of lines, counting the records taken.
-struct Lines {
+struct CountedRecords {
   std::vector<std::string> lines;
   std::size_t next = 0;
   qorv::core::RecordSource source() {
@@ -31,7 +31,7 @@ struct Lines {
   }
 };
 
-std::vector<double> read(const std::string& format, Lines& lines, std::size_t n,
+std::vector<double> read(const std::string& format, CountedRecords& lines, std::size_t n,
                          FormatReadStatus want = FormatReadStatus::kOk) {
   const auto program = parse_user_format(format);
   EXPECT_TRUE(program.has_value()) << format;
@@ -43,7 +43,7 @@ std::vector<double> read(const std::string& format, Lines& lines, std::size_t n,
 }
 
 TEST(UserFormat, EightF102ReadsTwentyValuesFromThreeRecords) {
-  Lines lines;
+  CountedRecords lines;
   std::string r1, r2, r3 = "      21.5      22.5";
   for (int i = 1; i <= 8; ++i) r1 += "      " + std::to_string(i) + ".25";  // width 10 each
   for (int i = 11; i <= 18; ++i) r2 += "     " + std::to_string(i) + ".75";
@@ -80,23 +80,23 @@ TEST(UserFormat, FieldConversions) {
       {"(f6.1)", " 1.5e1", 15.0},           // lower case
   };
   for (const Case& c : cases) {
-    Lines lines{{c.record}};
+    CountedRecords lines{{c.record}};
     EXPECT_DOUBLE_EQ(read(c.format, lines, 1)[0], c.want) << c.format << " on '" << c.record << "'";
   }
 }
 
 TEST(UserFormat, GroupsSlashesAndReversion) {
   // Reversion goes back to the last outermost group, with its repeat count, on a new record.
-  Lines lines{{"1.0 9999", "2.0 3.0 ", "4.0 5.0 ", "6.0 7.0 "}};
+  CountedRecords lines{{"1.0 9999", "2.0 3.0 ", "4.0 5.0 ", "6.0 7.0 "}};
   const auto v = read("(F3.1,5X/2(F3.1,1X))", lines, 7);
   EXPECT_EQ(v, (std::vector<double>{1, 2, 3, 4, 5, 6, 7}));
 
   // Without a group the whole list is used again.
-  Lines plain{{"1 2 ", "3 4 ", "5"}};
+  CountedRecords plain{{"1 2 ", "3 4 ", "5"}};
   EXPECT_EQ(read("(2F2.0)", plain, 5), (std::vector<double>{1, 2, 3, 4, 5}));
 
   // Each read statement starts on a new record and drops the rest of its last one.
-  Lines two{{"1 2 3 ", "4 5 6 "}};
+  CountedRecords two{{"1 2 3 ", "4 5 6 "}};
   const auto program = parse_user_format("(3F2.0)");
   std::vector<double> a(2), b(2);
   EXPECT_EQ(read_formatted(*program, two.source(), a), FormatReadStatus::kOk);
@@ -106,15 +106,15 @@ TEST(UserFormat, GroupsSlashesAndReversion) {
 }
 
 TEST(UserFormat, FailuresKeepWhatWasNotRead) {
-  Lines short_file{{"1.0 2.0 "}};
+  CountedRecords short_file{{"1.0 2.0 "}};
   auto v = read("(2F4.1)", short_file, 4, FormatReadStatus::kEndOfFile);
   EXPECT_EQ(v, (std::vector<double>{1, 2, -1, -1}));
-  Lines bad{{" 1.0 abc"}};
+  CountedRecords bad{{" 1.0 abc"}};
   v = read("(2F4.1)", bad, 2, FormatReadStatus::kBadField);
   EXPECT_EQ(v, (std::vector<double>{1, -1}));
-  Lines integer_with_point{{"1.5"}};
+  CountedRecords integer_with_point{{"1.5"}};
   read("(I3)", integer_with_point, 1, FormatReadStatus::kBadField);
-  Lines empty;
+  CountedRecords empty;
   read("(F4.1)", empty, 1, FormatReadStatus::kEndOfFile);
 }
 
@@ -193,7 +193,7 @@ TEST(UserFormat, WrittenRecordsReadBackWithTheSameFormat) {
   ASSERT_FALSE(written.unfit.has_value());
   EXPECT_EQ(written.records, (std::vector<std::string>{" 1.5  ", "-0.2500E+03  0.6250E-01 ",
                                                        " 0.3000E-08  0.7000E+01"}));
-  Lines lines{written.records};
+  CountedRecords lines{written.records};
   EXPECT_EQ(read("(F4.1,2X/2(E11.4,1X))", lines, values.size()), values);
 
   const auto narrow = parse_user_format("(F4.1)");
@@ -216,7 +216,7 @@ TEST(UserFormat, WritesAndReadsAPointUnderACommaDecimalLocale) {
   const auto written = qorv::core::write_formatted(*program, values);
   ASSERT_FALSE(written.unfit.has_value());
   EXPECT_EQ(written.records, (std::vector<std::string>{"      1.0000 -0.2500E+01", "   1234.5625  0.6250E-01"}));
-  Lines lines{written.records};
+  CountedRecords lines{written.records};
   EXPECT_EQ(read("(F12.4,E12.4)", lines, values.size()), values);
 }
 

@@ -17,7 +17,7 @@ namespace {
 using namespace qorv;
 using core::read_var_list;
 using core::VarList;
-constexpr double kMissing = limits::kMissing;
+using limits::kMissing;
 
 class VarLists : public qorv::testing::EngineTest {
  protected:

@@ -16,13 +16,14 @@
 #include "shared/exchange_slots.h"
 #include "tests/support/dialog_script/dialog_script.h"
 #include "tests/support/engine/engine_fixture.h"
+#include "tests/support/missing_value.h"
 #include "tests/support/scratch_folder.h"
 
 namespace {
 
 using namespace qorv;
 namespace fs = std::filesystem;
-constexpr double M = limits::kMissing;
+using zv_test::M;
 
 class AsciiData : public qorv::testing::EngineTest {
  protected:

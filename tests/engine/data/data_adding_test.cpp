@@ -22,7 +22,7 @@
 namespace qorv::data {
 namespace {
 
-constexpr double kMiss = limits::kMissing;
+using limits::kMissing;
 
 /// A shape in the host's convention: frequency, full start year (or 1), start period.
 struct Span {
@@ -155,7 +155,7 @@ TEST_F(DataAdding, TheJoinedSetSpansBothSetsWithTheMissingCodeInTheGaps) {
       const int n = from_loaded ? c.loaded.nobs : c.added.nobs;
       const double base = from_loaded ? 100.0 * j : 10000.0 + 100.0 * (j - 2);
       for (int t = 0; t < c.nobs; ++t) {
-        const double expected = t >= at && t < at + n ? base + (t - at + 1) : kMiss;
+        const double expected = t >= at && t < at + n ? base + (t - at + 1) : kMissing;
         ASSERT_EQ(work[static_cast<std::size_t>((j - 1) * c.nobs + t)], expected) << "variable " << j << " t " << t;
       }
     }

@@ -22,9 +22,8 @@ namespace {
 
 using namespace qorv;
 
-constexpr double kMiss = limits::kMissing;
+using limits::kMissing;
 const std::string kGeneral = "message error 0 Error in formula or command OR \";\" missing!\n";
-const std::string kBatchError = "message error 0 Error in batch file! Operations only partially completed!\n";
 
 /// Everything a statement may change.
 struct Snapshot {
@@ -185,7 +184,7 @@ TEST_F(Commands, AssignmentsDeletionAndDescriptions) {
 
 TEST_F(Commands, TheCommandSampleBoundsFormulasAndNewVariables) {
   EXPECT_EQ(run("SAMPLE 3 5; N = Y + 1; Y = 0"), "");
-  EXPECT_EQ(values("N"), (std::vector<double>{kMiss, kMiss, 4, 5, 6, kMiss, kMiss, kMiss, kMiss, kMiss}));
+  EXPECT_EQ(values("N"), (std::vector<double>{kMissing, kMissing, 4, 5, 6, kMissing, kMissing, kMissing, kMissing, kMissing}));
   EXPECT_EQ(values("Y"), (std::vector<double>{1, 2, 0, 0, 0, 6, 7, 8, 9, 10}));
   EXPECT_EQ(core::slot(slots::kSampleStart), 3);
   EXPECT_EQ(core::slot(slots::kSampleEnd), 5);
@@ -210,7 +209,7 @@ TEST_F(Commands, SimulationRunsRowByRow) {
   // Values beyond 2^505 are stored as missing, and the recursion carries the gap.
   workspace(3, 1);
   EXPECT_EQ(run("SIM Y = Y(-1)^600 + 2"), "");
-  EXPECT_EQ(values("Y"), (std::vector<double>{kMiss, kMiss, kMiss}));
+  EXPECT_EQ(values("Y"), (std::vector<double>{kMissing, kMissing, kMissing}));
 }
 
 TEST_F(Commands, AddEditDosAndTheirMessagesAreNotFailures) {
@@ -224,7 +223,7 @@ TEST_F(Commands, AddEditDosAndTheirMessagesAreNotFailures) {
             "window. Press Go when you have made the changes you require.\n"
             "message error 0 DOS Command menu not implemented in Zelvorin for Windows. Please use the File "
             "Manager or other Windows program of your choice.\n");
-  EXPECT_EQ(values("NEW"), std::vector<double>(10, kMiss));
+  EXPECT_EQ(values("NEW"), std::vector<double>(10, kMissing));
 }
 
 TEST_F(Commands, HistogramBins) {
@@ -269,11 +268,11 @@ TEST_F(Commands, TrailingOrderForms) {
 
 TEST_F(Commands, ReorderTwiceThenRestore) {
   workspace(5, 2);
-  const double y[] = {3, kMiss, 1, 2, 5};
+  const double y[] = {3, kMissing, 1, 2, 5};
   for (int t = 1; t <= 5; ++t) core::data_at(t, 1) = y[t - 1];
   const Snapshot before = snapshot();
   EXPECT_EQ(run("REORDER Y"), "");
-  EXPECT_EQ(values("Y"), (std::vector<double>{1, 2, 3, 5, kMiss}));  // the missing key goes last
+  EXPECT_EQ(values("Y"), (std::vector<double>{1, 2, 3, 5, kMissing}));  // the missing key goes last
   EXPECT_EQ(values("X"), (std::vector<double>{7, 6, 9, 5, 8}));      // rows move whole
   EXPECT_EQ(run("REORDER X"), "");
   EXPECT_EQ(run("RESTORE"), "");
@@ -287,7 +286,7 @@ TEST_F(Commands, ReorderTwiceThenRestore) {
 TEST_F(Commands, PlotsAgainstTheLastVariable) {
   EXPECT_EQ(run("XPLOT Y C"), "message error 0 C has no variation!\n");
   EXPECT_EQ(plots_kept(), 0);
-  core::data_at(5, 2) = kMiss;
+  core::data_at(5, 2) = kMissing;
   EXPECT_EQ(run("XPLOT Y X"), "message error 0 Missing value for variable X at observation 5\n");
   core::data_at(5, 2) = 5;
   EXPECT_EQ(run("SCATTER Y X"), "");

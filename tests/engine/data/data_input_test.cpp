@@ -21,13 +21,14 @@
 #include "tests/engine/data/old_data_set.h"
 #include "tests/support/dialog_script/dialog_script.h"
 #include "tests/support/engine/engine_fixture.h"
+#include "tests/support/missing_value.h"
 #include "tests/support/scratch_folder.h"
 
 namespace {
 
 using namespace qorv;
 namespace fs = std::filesystem;
-constexpr double M = limits::kMissing;
+using zv_test::M;
 using qorv::testing::expect_old_data_set;
 
 class DataInput : public qorv::testing::EngineTest {

@@ -26,7 +26,7 @@
 namespace qorv::data {
 namespace {
 
-constexpr double kMiss = limits::kMissing;
+using limits::kMissing;
 
 std::vector<std::string> lines_of(const std::filesystem::path& path) {
   std::ifstream in(path);
@@ -49,7 +49,7 @@ class DataSaving : public qorv::testing::EngineTest {
     d.century = 1900;
     d.names = {"P", "Y"};
     d.descs = {"Prices, index", ""};
-    d.values = {1.5, 0.1, -2.25e-7, 100.0, kMiss, 1.0 / 3.0};
+    d.values = {1.5, 0.1, -2.25e-7, 100.0, kMissing, 1.0 / 3.0};
     install_data_set(d);
   }
 
@@ -109,9 +109,9 @@ TEST_F(DataSaving, CsvAndTsdReadBackWithEqualNamesDatesAndValues) {
     EXPECT_EQ(d.names, (std::vector<std::string>{"P", "Y"}));
     EXPECT_EQ(d.descs[0], format == kSaveCsv ? "Prices- index" : "Prices, index");
     if (format == kSaveCsv) {  // exact: the shortest text that reads back
-      EXPECT_EQ(d.values, (std::vector<double>{1.5, 0.1, -2.25e-7, 100.0, kMiss, 1.0 / 3.0}));
+      EXPECT_EQ(d.values, (std::vector<double>{1.5, 0.1, -2.25e-7, 100.0, kMissing, 1.0 / 3.0}));
     } else {  // 15 columns hold 1/3 to 13 digits
-      EXPECT_EQ(d.at(2, 2), kMiss);
+      EXPECT_EQ(d.at(2, 2), kMissing);
       EXPECT_EQ(d.at(1, 2), 100.0);
       EXPECT_NEAR(d.at(3, 2), 1.0 / 3.0, 1e-13);
     }
@@ -129,7 +129,7 @@ TEST_F(DataSaving, DescriptionsHoldingEveryByteReopenInCsvAndTsd) {
     for (int b = 64 * j; b < 64 * (j + 1); ++b) desc.push_back(static_cast<char>(b));
     d.descs.push_back(desc);
   }
-  d.values = {1.5, -2.0, 0.1, 1e300, kMiss, 7.0, 1.0 / 3.0, -0.0};
+  d.values = {1.5, -2.0, 0.1, 1e300, kMissing, 7.0, 1.0 / 3.0, -0.0};
   install_data_set(d);
   const auto expected_desc = [&](int j, bool csv) {
     std::string text(fixed_text::trim(d.descs[static_cast<std::size_t>(j)]));  // the leading NUL is a blank
@@ -173,7 +173,7 @@ TEST_F(DataSaving, ZvdSavesTheWholeDataSetWithoutAskingAPeriod) {
   EXPECT_EQ(back.data_set.shape.start_period, 3);
   EXPECT_EQ(back.data_set.names, (std::vector<std::string>{"P", "Y"}));
   EXPECT_EQ(back.data_set.descriptions[0], "Prices, index");
-  EXPECT_EQ(back.data_set.data[4], kMiss);
+  EXPECT_EQ(back.data_set.data[4], kMissing);
 }
 
 TEST_F(DataSaving, RawFileByObservationsInFreeFormat) {
@@ -207,7 +207,7 @@ TEST_F(DataSaving, RawFileByVariablesInTheUsersFormatReadsBackWithIt) {
   ASSERT_EQ(core::read_formatted(*program, source, p), core::FormatReadStatus::kOk);
   ASSERT_EQ(core::read_formatted(*program, source, y), core::FormatReadStatus::kOk);
   EXPECT_EQ(p, (std::vector<double>{1.5, 0.1, 0.0}));
-  EXPECT_EQ(y, (std::vector<double>{100.0, kMiss, 0.333}));
+  EXPECT_EQ(y, (std::vector<double>{100.0, kMissing, 0.333}));
 }
 
 TEST_F(DataSaving, AValueTheUsersFormatCannotHoldSavesNothingAndIsNamed) {

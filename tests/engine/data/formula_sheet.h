@@ -11,10 +11,11 @@
 
 #include "engine/data/formula_evaluator.h"
 #include "shared/exchange_slots.h"
+#include "tests/support/missing_value.h"
 
 namespace formula_test {
 
-constexpr double M = limits::kMissing;
+using zv_test::M;
 
 struct Sheet {
   std::vector<std::string> labels;  ///< observation labels, row 1 first

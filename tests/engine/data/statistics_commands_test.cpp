@@ -17,6 +17,7 @@
 #include "shared/exchange_slots.h"
 #include "tests/engine/data/data_commands_fixture.h"
 #include "tests/support/dialog_script/dialog_script.h"
+#include "tests/support/missing_value.h"
 #include "tests/support/scratch_folder.h"
 
 namespace {
@@ -24,7 +25,7 @@ namespace {
 using namespace qorv;
 using qorv::testing::field;
 using qorv::testing::line_starting;
-constexpr double M = limits::kMissing;
+using zv_test::M;
 
 /// n values of a series that wanders: x(t) = sin(t) + t/10 + (t mod 3)/4.
 std::vector<double> wandering(int n) {

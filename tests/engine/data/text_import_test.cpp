@@ -11,6 +11,7 @@
 #include "tests/engine/data/import_files.h"
 #include "tests/support/comma_locale.h"
 #include "tests/support/engine/engine_fixture.h"
+#include "tests/support/missing_value.h"
 
 namespace qorv::data {
 namespace {
@@ -18,7 +19,7 @@ namespace {
 using testing::corpus;
 using testing::records_of;
 
-constexpr double M = limits::kMissing;
+using zv_test::M;
 
 ImportResult read_text(const std::string& name) {
   return read_delimited_text(records_of(corpus("text/" + name)));

@@ -8,6 +8,7 @@
 #include "engine/data/tsd_import.h"
 #include "tests/engine/data/import_files.h"
 #include "tests/support/engine/engine_fixture.h"
+#include "tests/support/missing_value.h"
 
 namespace qorv::data {
 namespace {
@@ -15,7 +16,7 @@ namespace {
 using testing::corpus;
 using testing::records_of;
 
-constexpr double M = limits::kMissing;
+using zv_test::M;
 
 ImportResult read_file(const std::string& name) {
   return read_tsd(records_of(corpus("tsd/" + name)), name);

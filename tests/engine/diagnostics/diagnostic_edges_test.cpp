@@ -24,7 +24,7 @@ namespace macro = qorv::testing::macro;
 
 namespace {
 
-const std::vector<int> kStatic = {macro::kLc, macro::kIntercept, macro::kLy, macro::kInfl, macro::kR};
+using qorv::testing::kStatic;
 
 class DiagnosticEdges : public qorv::testing::EstimateTest {
  protected:

@@ -35,7 +35,7 @@ struct Case {
   int first, last, kept_back;
 };
 
-const std::vector<int> kStatic = {macro::kLc, macro::kIntercept, macro::kLy, macro::kInfl, macro::kR};
+using qorv::testing::kStatic;
 const std::vector<int> kDynamic = {macro::kLc, macro::kIntercept, macro::kLcLag, macro::kLy, macro::kInfl, macro::kR};
 
 // 1960Q1 is observation 1, 2006Q4 observation 188, 2008Q4 observation 196.

@@ -10,6 +10,9 @@
 
 namespace qorv::testing {
 
+/// The static consumption function of the macro data: LC on INPT, LY, INFL and R.
+inline const std::vector<int> kStatic = {macro::kLc, macro::kIntercept, macro::kLy, macro::kInfl, macro::kR};
+
 /// The workspace column of variable v over the whole data set.
 std::vector<double> workspace_column(int v);
 

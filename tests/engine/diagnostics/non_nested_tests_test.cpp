@@ -28,7 +28,7 @@ using qorv::testing::macro::kR;
 
 namespace {
 
-constexpr double kMissing = limits::kMissing;
+using limits::kMissing;
 
 class NonNested : public qorv::testing::EstimateTest {
  protected:

@@ -22,6 +22,12 @@ inline constexpr int kZ = 4;  ///< an instrument
 inline constexpr int kObs = 12;
 }  // namespace small
 
+/// `s` without its trailing blanks: a menu item or page line as it reads.
+inline std::string trimmed(std::string s) {
+  while (!s.empty() && s.back() == ' ') s.pop_back();
+  return s;
+}
+
 class PostRegressionTest : public EngineTest {
  protected:
   void SetUp() override;

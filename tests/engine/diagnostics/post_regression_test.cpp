@@ -19,6 +19,9 @@ namespace small = qorv::testing::small;
 
 namespace {
 
+using dialog_script::transcript_has;
+using qorv::testing::trimmed;
+
 class PostRegression : public qorv::testing::PostRegressionTest {};
 
 /// The menu calls of menu `number`, in order.
@@ -27,15 +30,6 @@ std::vector<dialog_script::Call> menu_calls(int number) {
   for (const auto& c : dialog_script::calls())
     if (c.kind == "menu" && c.help_context == number + 1000) out.push_back(c);
   return out;
-}
-
-std::string trimmed(std::string s) {
-  while (!s.empty() && s.back() == ' ') s.pop_back();
-  return s;
-}
-
-bool transcript_has(const std::string& text) {
-  return dialog_script::transcript_text().find(text) != std::string::npos;
 }
 
 TEST_F(PostRegression, MenusFollowTheMethod) {

@@ -27,7 +27,7 @@ namespace macro = qorv::testing::macro;
 
 namespace {
 
-constexpr double kMissing = limits::kMissing;
+using limits::kMissing;
 
 bool near(double value, const Expected& e) {
   return std::fabs(value - e.value) <= e.tolerance * std::fabs(e.value);

@@ -44,7 +44,7 @@ RestrictionSizes sure(std::vector<int> regressors) {
   return s;
 }
 
-struct Case {
+struct RestrictionCase {
   const char* what;
   const char* text;
   RestrictionSizes sizes;
@@ -56,7 +56,7 @@ struct Case {
 
 TEST(RestrictionText, TableOfTexts) {
   using O = RestrictionOutcome;
-  const std::vector<Case> cases = {
+  const std::vector<RestrictionCase> cases = {
       {"empty pieces and a trailing ;", ";;A1=1; A2+A3=0;", general(3, 1, 2), O::kAccepted, {},
        {{1, 0, 0}, {0, 1, 1}}, {1, 0}},
       {"sides moved across", "2*a1 - 3 = a3 + 0.5*A2", general(3, 1, 2), O::kAccepted, {}, {{2, -0.5, -1}}, {3}},
@@ -100,7 +100,7 @@ TEST(RestrictionText, TableOfTexts) {
       {"SURE across equations", "A2 + B1 = 1", sure({2, 1}), O::kAccepted, {}, {{0, 1, 1}}, {1}},
       {"SURE at most n - 1", "A1=0; A2=0; B1=0", sure({2, 1}), O::kOutOfBounds},
   };
-  for (const Case& c : cases) {
+  for (const RestrictionCase& c : cases) {
     SCOPED_TRACE(c.what);
     const RestrictionParse p = parse_restrictions(c.text, c.sizes);
     ASSERT_EQ(p.outcome, c.outcome);

@@ -29,6 +29,9 @@ using qorv::testing::Expected;
 
 namespace {
 
+using dialog_script::transcript_has;
+using qorv::testing::trimmed;
+
 class SingleForecasts : public qorv::testing::PostRegressionTest {};
 
 std::vector<std::string> fields(const std::string& line) {
@@ -41,20 +44,11 @@ std::vector<std::string> fields(const std::string& line) {
 /// The value as the page prints it, without its leading blanks.
 std::string printed(double v) { return fields(core::FORMATREAL9(v)).front(); }
 
-std::string trimmed(std::string s) {
-  while (!s.empty() && s.back() == ' ') s.pop_back();
-  return s;
-}
-
 /// The page line that starts with `prefix`, or "".
 std::string line_starting(const std::vector<std::string>& page, const std::string& prefix) {
   for (const auto& line : page)
     if (line.starts_with(prefix)) return line;
   return {};
-}
-
-bool transcript_has(const std::string& text) {
-  return dialog_script::transcript_text().find(text) != std::string::npos;
 }
 
 void expect_agrees(double x, const Expected& e, const std::string& what) {

@@ -31,7 +31,7 @@ namespace small = qorv::testing::small;
 
 namespace {
 
-constexpr double kMissing = limits::kMissing;
+using limits::kMissing;
 
 /// Everything a test must leave as it found it: the data set and the estimate.
 struct Snapshot {

@@ -26,17 +26,11 @@ using qorv::testing::parse_number;
 using qorv::testing::shows;
 using qorv::testing::words;
 using dialog_script::page_has;
+using dialog_script::line_with;
 
 namespace {
 
 using Page = std::vector<std::string>;
-
-/// The first line of `page` holding `text`; empty when none does.
-std::string line_with(const Page& page, const std::string& text) {
-  for (const auto& line : page)
-    if (line.find(text) != std::string::npos) return line;
-  return {};
-}
 
 /// The number printed after "=" on the Wald statistic line of `page`.
 qorv::testing::Printed wald_value(const Page& page) {

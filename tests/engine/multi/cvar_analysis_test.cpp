@@ -24,6 +24,7 @@ namespace qorv::testing {
 namespace {
 
 using dialog_script::page_has;
+using dialog_script::transcript_has;
 
 using Page = std::vector<std::string>;
 
@@ -34,8 +35,6 @@ class CvarAnalysisTest : public EngineTest {
     install_cvar_workspace();
   }
 };
-
-bool transcript_has(const std::string& text) { return dialog_script::transcript_text().find(text) != std::string::npos; }
 
 /// The chosen r of a case.
 int chosen_r(const std::string& name) {

@@ -26,9 +26,8 @@
 namespace qorv::testing {
 namespace {
 
+using dialog_script::transcript_has;
 using Page = std::vector<std::string>;
-
-bool transcript_has(const std::string& text) { return dialog_script::transcript_text().find(text) != std::string::npos; }
 
 int count_in_transcript(const std::string& text) {
   const std::string all = dialog_script::transcript_text();

@@ -16,16 +16,8 @@
 namespace qorv::testing {
 namespace {
 
-using Page = std::vector<std::string>;
-
-bool transcript_has(const std::string& text) { return dialog_script::transcript_text().find(text) != std::string::npos; }
-
-std::string line_with(const Page& page, const std::string& text) {
-  for (const auto& line : page)
-    if (line.find(text) != std::string::npos) return line;
-  return {};
-}
-
+using dialog_script::line_with;
+using dialog_script::transcript_has;
 class CvarRestrictedTest : public EngineTest {
  protected:
   void SetUp() override {

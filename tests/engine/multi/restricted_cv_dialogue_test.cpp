@@ -21,14 +21,8 @@ namespace {
 
 using multi::CvarSession;
 using multi::CvarVectorSource;
+using dialog_script::line_with;
 using Page = std::vector<std::string>;
-
-/// The first line of `page` holding `text`; empty when none does.
-std::string line_with(const Page& page, const std::string& text) {
-  for (const auto& line : page)
-    if (line.find(text) != std::string::npos) return line;
-  return {};
-}
 
 int count_of(const std::string& kind, const std::string& text) {
   int n = 0;

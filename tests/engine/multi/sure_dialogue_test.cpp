@@ -20,9 +20,7 @@
 namespace qorv::testing {
 namespace {
 
-constexpr int kSingleMethod = 1;
-
-bool transcript_has(const std::string& text) { return dialog_script::transcript_text().find(text) != std::string::npos; }
+using dialog_script::transcript_has;
 
 /// The line of `page` that starts with `start`; empty when there is none.
 std::string line_starting(const std::vector<std::string>& page, const std::string& start) {
@@ -52,6 +50,8 @@ Printed after(const std::string& line, const std::string& label) {
 /// The SURE dialogue on the Grunfeld data, through the dispatcher.
 class SureDialogueTest : public EngineTest {
  protected:
+  static constexpr int kSingleMethod = 1;  ///< the single-equation method, left alone by the dialogue
+
   void SetUp() override {
     EngineTest::SetUp();
     install_sure_workspace();

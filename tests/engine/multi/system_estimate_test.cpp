@@ -20,10 +20,10 @@
 namespace qorv::testing {
 namespace {
 
-constexpr int kSingleMethod = 5;
-
 class DispatcherTest : public EngineTest {
  protected:
+  static constexpr int kSingleMethod = 5;  ///< the single-equation method, left alone by the dialogue
+
   void SetUp() override {
     EngineTest::SetUp();
     auto& g = core::globals();
@@ -95,7 +95,7 @@ TEST(CointegrationSplit, ThousandsAreI0VariablesAndUnitsExogenousI1) {
   EXPECT_EQ(multi::split_cointegration_count(5).e, 5);
 }
 
-constexpr double kMissing = limits::kMissing;
+using limits::kMissing;
 
 TEST(ForecastSeries, ChangesStartFromTheLastActualLevel) {
   // Estimation period of three observations, then three forecasts.

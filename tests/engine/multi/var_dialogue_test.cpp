@@ -22,14 +22,13 @@ namespace qorv::testing {
 namespace {
 
 using dialog_script::page_has;
-
-constexpr int kSingleMethod = 1;
-
-bool transcript_has(const std::string& text) { return dialog_script::transcript_text().find(text) != std::string::npos; }
+using dialog_script::transcript_has;
 
 /// The VAR dialogue on the reference data, reached through the dispatcher.
 class VarDialogueTest : public EngineTest {
  protected:
+  static constexpr int kSingleMethod = 1;  ///< the single-equation method, left alone by the dialogue
+
   void SetUp() override {
     EngineTest::SetUp();
     install_var_workspace();

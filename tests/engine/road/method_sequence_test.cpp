@@ -19,8 +19,8 @@ namespace {
 using namespace qorv;
 
 /// Variables of the data set, in this order; HIGH is 1 where INFL exceeds 4.
-const std::array<const char*, 6> kNames = {"INPT     ", "LC       ", "LY       ", "INFL     ", "R        ",
-                                           "HIGH     "};
+const std::array<const char*, 6> kMacroNames = {"INPT     ", "LC       ", "LY       ", "INFL     ", "R        ",
+                                                "HIGH     "};
 
 /// One estimate through the menus: its name and the script from the estimation window
 /// back to it.
@@ -69,7 +69,7 @@ void fresh_session() {
   const auto reg = [](int16_t slot, int32_t value) { REGISTERINT(&value, &slot); };
   const int nobs = static_cast<int>(rows.size());
   reg(8, nobs);
-  reg(4, static_cast<int32_t>(kNames.size()));
+  reg(4, static_cast<int32_t>(kMacroNames.size()));
   reg(7, 4);
   reg(20, 4);
   reg(12, 60);
@@ -79,10 +79,11 @@ void fresh_session() {
   for (std::size_t v = 0; v < 5; ++v)
     for (const auto& row : rows) data.push_back(row[v]);
   for (const auto& row : rows) data.push_back(row[3] > 4.0 ? 1.0 : 0.0);
-  const int16_t flag = 0, n = static_cast<int16_t>(nobs), nvars = static_cast<int16_t>(kNames.size()), n9 = 9,
-                d0 = 0;
+  const int16_t flag = 0, n = static_cast<int16_t>(nobs), nvars = static_cast<int16_t>(kMacroNames.size()),
+                n9 = 9, d0 = 0;
   REGISTERDATA(data.data(), &flag, &n, &nvars);
-  for (int16_t i = 1; i <= nvars; ++i) REGISTERVARS(kNames[static_cast<std::size_t>(i - 1)], "", &i, &n9, &d0);
+  for (int16_t i = 1; i <= nvars; ++i)
+    REGISTERVARS(kMacroNames[static_cast<std::size_t>(i - 1)], "", &i, &n9, &d0);
   reg(1, 3);
   int16_t request = 1;
   DRIVER(&request);

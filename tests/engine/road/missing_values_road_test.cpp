@@ -20,7 +20,8 @@ using namespace qorv;
 
 constexpr int kObs = 12;
 /// Variables of the data set, in this order.
-const std::array<const char*, 5> kNames = {"INPT     ", "Y        ", "X        ", "Z        ", "D        "};
+const std::array<const char*, 5> kQuarterlyNames = {"INPT     ", "Y        ", "X        ", "Z        ",
+                                                    "D        "};
 enum Variable { kInpt = 1, kY, kX, kZ, kD };
 
 /// Twelve quarterly observations from 1990Q1; D is binary and not separated by X.
@@ -46,7 +47,7 @@ std::string run(int variable, const std::vector<int>& missing, const std::string
   dialog_script::reset();
   const auto reg = [](int16_t slot, int32_t value) { REGISTERINT(&value, &slot); };
   reg(8, kObs);
-  reg(4, static_cast<int32_t>(kNames.size()));
+  reg(4, static_cast<int32_t>(kQuarterlyNames.size()));
   reg(7, 4);
   reg(20, 4);
   reg(12, 90);
@@ -54,9 +55,11 @@ std::string run(int variable, const std::vector<int>& missing, const std::string
   reg(14, 1900);
   std::vector<double> data = data_set();
   for (const int t : missing) data[static_cast<size_t>((variable - 1) * kObs + t - 1)] = limits::kMissing;
-  const int16_t flag = 0, nobs = kObs, nvars = static_cast<int16_t>(kNames.size()), n9 = 9, d0 = 0;
+  const int16_t flag = 0, nobs = kObs, nvars = static_cast<int16_t>(kQuarterlyNames.size()), n9 = 9,
+                d0 = 0;
   REGISTERDATA(data.data(), &flag, &nobs, &nvars);
-  for (int16_t i = 1; i <= nvars; ++i) REGISTERVARS(kNames[static_cast<size_t>(i - 1)], "", &i, &n9, &d0);
+  for (int16_t i = 1; i <= nvars; ++i)
+    REGISTERVARS(kQuarterlyNames[static_cast<size_t>(i - 1)], "", &i, &n9, &d0);
   reg(1, 3);
   int16_t request = 1;
   DRIVER(&request);

@@ -76,22 +76,22 @@ class ResultMenus : public qorv::testing::MacroTest {
   }
 };
 
-const std::vector<std::string> kNames = {"INPT", "LY", "INFL", "R"};
+const std::vector<std::string> kRegressors = {"INPT", "LY", "INFL", "R"};
 
 TEST_F(ResultMenus, RecursiveSeriesSavedThroughTheMenuAgreeWithTheReference) {
   std::string script = "strict\nmenu 1035 -> 1\n";
-  for (size_t j = 0; j < kNames.size(); ++j) {
-    script += save(1036, 3, kNames[j], "RC" + std::to_string(j));
-    script += save(1036, 4, kNames[j], "RS" + std::to_string(j));
+  for (size_t j = 0; j < kRegressors.size(); ++j) {
+    script += save(1036, 3, kRegressors[j], "RC" + std::to_string(j));
+    script += save(1036, 4, kRegressors[j], "RS" + std::to_string(j));
   }
   script += save(1036, 5, "", "RSE") + save(1036, 6, "", "RRES") + save(1036, 7, "", "RPRED");
   script += "menu 1036 -> 8\ntext -> \"INPT LY INFL R\"\nstring -> \"RPRED2\"\nmenu 1036 -> 0\n";
   const std::string transcript = run(core::kRecursive, script);
   const auto ex = qorv::testing::single_extra_expected("REC_S");
   int rows = 0;
-  for (size_t j = 0; j < kNames.size(); ++j) {
-    rows += check(ex, "REC_COEF:" + kNames[j], "RC" + std::to_string(j));
-    rows += check(ex, "REC_SE:" + kNames[j], "RS" + std::to_string(j));
+  for (size_t j = 0; j < kRegressors.size(); ++j) {
+    rows += check(ex, "REC_COEF:" + kRegressors[j], "RC" + std::to_string(j));
+    rows += check(ex, "REC_SE:" + kRegressors[j], "RS" + std::to_string(j));
   }
   rows += check(ex, "REC_S2", "RSE", true);
   rows += check(ex, "REC_RESID", "RRES");
@@ -113,7 +113,7 @@ TEST_F(ResultMenus, RollingSeriesSavedThroughTheMenuAgreeWithTheReference) {
     int h;
     std::vector<std::string> regs;
   };
-  for (const Case& c : {Case{"ROLL_S40", 40, kNames}, Case{"ROLL_RZ12", 12, {"INPT", "LY", "RZ"}}}) {
+  for (const Case& c : {Case{"ROLL_S40", 40, kRegressors}, Case{"ROLL_RZ12", 12, {"INPT", "LY", "RZ"}}}) {
     SCOPED_TRACE(c.name);
     std::vector<int> equation = {macro::kLc};
     for (const auto& r : c.regs) equation.push_back(core::find_variable(r));

@@ -11,7 +11,7 @@ using namespace qorv::single;
 
 namespace {
 
-constexpr double kMissing = limits::kMissing;
+using limits::kMissing;
 
 ArdlData data_of(int n, int p, const std::vector<std::vector<double>>& variables,
                  const std::vector<std::vector<double>>& deterministic) {

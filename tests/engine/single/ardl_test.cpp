@@ -11,6 +11,7 @@
 #include "engine/single/ardl_forms.h"
 #include "engine/single/ardl_search.h"
 #include "tests/engine/single/macro_fixture.h"
+#include "tests/support/index.h"
 
 using namespace qorv;
 using namespace qorv::single;
@@ -18,7 +19,7 @@ namespace macro = qorv::testing::macro;
 
 namespace {
 
-size_t at(int i) { return static_cast<size_t>(i); }
+using zv_test::at;
 
 class ArdlReference : public qorv::testing::MacroTest {
  protected:

@@ -44,14 +44,14 @@ class FullyModified : public qorv::testing::MacroTest {
   }
 };
 
-struct Variant {
+struct FullyModifiedVariant {
   const char* name;
   int window;
   int m;
   bool drift;
 };
 
-void expect_case(const FullyModifiedResult& r, const std::string& case_name, const Variant& v,
+void expect_case(const FullyModifiedResult& r, const std::string& case_name, const FullyModifiedVariant& v,
                  const std::vector<std::string>& labels) {
   SCOPED_TRACE(v.name);
   ASSERT_EQ(r.status, FullyModifiedStatus::kEstimated);
@@ -72,20 +72,22 @@ void expect_case(const FullyModifiedResult& r, const std::string& case_name, con
 TEST_F(FullyModified, OneRegressorMatchesEveryVariant) {
   take({macro::kLy});
   EXPECT_EQ(qorv::testing::reference_expected("single-extra", "FMOLS_LY").at("N").value, kN);
-  const Variant variants[] = {
+  const FullyModifiedVariant variants[] = {
       {"BARTLETT_M4_NODRIFT", window::kBartlett, 4, false}, {"BARTLETT_M4_DRIFT", window::kBartlett, 4, true},
       {"BARTLETT_M0_NODRIFT", window::kBartlett, 0, false}, {"EQUAL_M4_NODRIFT", window::kEqual, 4, false},
       {"TUKEY_M4_NODRIFT", window::kTukey, 4, false},       {"PARZEN_M4_NODRIFT", window::kParzen, 4, false},
       {"PARZEN_M12_DRIFT", window::kParzen, 12, true},
   };
-  for (const Variant& v : variants) expect_case(run(v.window, v.m, v.drift), "FMOLS_LY", v, {"INPT", "LY"});
+  for (const FullyModifiedVariant& v : variants)
+    expect_case(run(v.window, v.m, v.drift), "FMOLS_LY", v, {"INPT", "LY"});
 }
 
 TEST_F(FullyModified, TwoRegressorsMatch) {
   take({macro::kLy, macro::kR});
-  const Variant variants[] = {{"BARTLETT_M4_DRIFT", window::kBartlett, 4, true},
-                              {"PARZEN_M8_NODRIFT", window::kParzen, 8, false}};
-  for (const Variant& v : variants) expect_case(run(v.window, v.m, v.drift), "FMOLS_LY_R", v, {"INPT", "LY", "R"});
+  const FullyModifiedVariant variants[] = {{"BARTLETT_M4_DRIFT", window::kBartlett, 4, true},
+                                           {"PARZEN_M8_NODRIFT", window::kParzen, 8, false}};
+  for (const FullyModifiedVariant& v : variants)
+    expect_case(run(v.window, v.m, v.drift), "FMOLS_LY_R", v, {"INPT", "LY", "R"});
 }
 
 TEST_F(FullyModified, RefusalsNameTheirCause) {

@@ -15,6 +15,7 @@
 #include "shared/exchange_slots.h"
 #include "tests/engine/single/macro_fixture.h"
 #include "tests/engine/single/printed_numbers.h"
+#include "tests/support/index.h"
 
 using namespace qorv;
 using namespace qorv::single;
@@ -23,7 +24,7 @@ using qorv::testing::Expected;
 
 namespace {
 
-size_t at(int i) { return static_cast<size_t>(i); }
+using zv_test::at;
 
 class RecursiveRolling : public qorv::testing::MacroTest {
  protected:

@@ -72,21 +72,21 @@ class ResultReport : public qorv::testing::MacroTest {
   }
 };
 
-struct Case {
+struct ReportCase {
   const char* name;
   int first;
   std::vector<int> equation;
   std::vector<std::string> labels;
 };
 
-const Case kCases[] = {
+const ReportCase kReportCases[] = {
     {"S", 1, {macro::kLc, macro::kIntercept, macro::kLy, macro::kInfl, macro::kR}, {"INPT", "LY", "INFL", "R"}},
     {"D", 2, {macro::kLc, macro::kIntercept, macro::kLcLag, macro::kLy, macro::kInfl, macro::kR},
      {"INPT", "LC(-1)", "LY", "INFL", "R"}},
 };
 
 TEST_F(ResultReport, EveryPrintedNumberAgreesWithTheReference) {
-  for (const auto& c : kCases) {
+  for (const auto& c : kReportCases) {
     SCOPED_TRACE(c.name);
     const auto ex = macro_expected(c.name);
     const auto lines = page(c.equation, c.first);
@@ -156,7 +156,7 @@ TEST_F(ResultReport, EveryPrintedNumberAgreesWithTheReference) {
 }
 
 TEST_F(ResultReport, FitStatisticsAtTheirUnitsAgreeWithTheReference) {
-  for (const auto& c : kCases) {
+  for (const auto& c : kReportCases) {
     SCOPED_TRACE(c.name);
     const auto ex = macro_expected(c.name);
     page(c.equation, c.first);

@@ -59,6 +59,16 @@ inline bool page_has(const std::vector<std::string>& page, std::string_view text
   return std::any_of(page.begin(), page.end(), [&](const std::string& l) { return l.find(text) != std::string::npos; });
 }
 
+/// The first line of `page` that contains `text`, or "".
+inline std::string line_with(const std::vector<std::string>& page, std::string_view text) {
+  for (const std::string& line : page)
+    if (line.find(text) != std::string::npos) return line;
+  return {};
+}
+
+/// True when the transcript contains `text`.
+inline bool transcript_has(std::string_view text) { return transcript_text().find(text) != std::string::npos; }
+
 /// Everything that makes the run fail: unmatched dialogs, answers that do not fit their
 /// dialog, the cap, and (strict scripts) expectations not yet used.
 std::vector<std::string> failures();
