@@ -38,7 +38,7 @@ fs::path private_user_folder() {
   std::string why;
   fs::path base = scratch_base(why);
   if (base.empty()) base = "/tmp";
-  // The runtime folder is ours alone already; the shared temporary directory is not.
+  // A folder of our own under either, kept private (mode 0700) below.
   const fs::path folder = base / ("zelvorin-" + std::to_string(::getuid()));
   ::mkdir(folder.c_str(), 0700);  // an existing folder is fine
   struct stat st {};
