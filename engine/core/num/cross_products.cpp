@@ -21,6 +21,11 @@ constexpr std::size_t kBlock = 64;
 /// The most rows a kernel call takes, and the widest panel.
 constexpr std::size_t kMaxRows = 4;
 constexpr std::size_t kMaxWidth = 8;
+/// Observations split and summed at a time (a multiple of kBlock): their split columns stay
+/// in the cache while every row block goes by every panel.
+constexpr std::size_t kChunk = kBlock;
+/// The values of a lane past a panel's columns, for a chunk.
+constexpr std::array<double, kChunk> kZeroColumn{};
 
 cross_detail::KernelChoice chosen = cross_detail::KernelChoice::kBest;
 
@@ -134,12 +139,14 @@ void split_into_panel(const std::array<const double*, kMaxWidth>& x, const std::
 }
 
 #ifdef ZV_CROSS_AVX2
-/// The same as split_into_panel for a full panel of eight columns, eight observations at a
+/// The same as split_into_panel for a panel of eight columns, eight observations at a
 /// time: their values are turned from column order to observation order in the vector
-/// registers, then split with the same operations.
+/// registers, then split with the same operations. x[c] points at the chunk's first
+/// observation of column c (a panel's lanes past its columns read kZeroColumn, kept whole,
+/// which gives the zeros they must hold).
 __attribute__((target("avx512f"))) void avx512_split_panel(const std::array<const double*, kMaxWidth>& x,
                                                             const std::array<ColumnSplit, kMaxWidth>& how,
-                                                            std::size_t from, std::size_t to, double* p) {
+                                                            std::size_t count, double* p) {
   alignas(64) std::array<double, 8> sigmas{};
   __mmask8 whole = 0;
   for (std::size_t c = 0; c < 8; ++c) {
@@ -153,8 +160,8 @@ __attribute__((target("avx512f"))) void avx512_split_panel(const std::array<cons
   const __m512i pair_high = _mm512_set_epi64(15, 14, 7, 6, 11, 10, 3, 2);
   const __m512i halves_low = _mm512_set_epi64(11, 10, 9, 8, 3, 2, 1, 0);
   const __m512i halves_high = _mm512_set_epi64(15, 14, 13, 12, 7, 6, 5, 4);
-  std::size_t t = from;
-  for (; t + 8 <= to; t += 8, p += 16 * 8) {
+  std::size_t t = 0;
+  for (; t + 8 <= count; t += 8, p += 16 * 8) {
     __m512d r[8];
 #pragma GCC unroll 8
     for (std::size_t c = 0; c < 8; ++c) r[c] = _mm512_loadu_pd(x[c] + t);
@@ -180,7 +187,7 @@ __attribute__((target("avx512f"))) void avx512_split_panel(const std::array<cons
       _mm512_storeu_pd(q + 8, _mm512_maskz_sub_pd(static_cast<__mmask8>(~whole), o[j], lead));
     }
   }
-  split_into_panel(x, how, 8, 8, t, to, p);
+  split_into_panel(x, how, 8, 8, t, count, p);
 }
 #endif
 
@@ -215,8 +222,12 @@ SplitColumns split_chunk(const SplitPlan& plan, std::size_t t0, std::size_t t1, 
     }
     double* p = store.data() + j0 / width * 2 * width * n;
 #ifdef ZV_CROSS_AVX2
-    if (width == 8 && used == 8) {  // the 512-bit kernels' panels
-      avx512_split_panel(x, how, t0, t1, p);
+    if (width == 8) {  // the 512-bit kernels' panels
+      for (std::size_t c = 0; c < width; ++c) {
+        x[c] = c < used ? x[c] + t0 : kZeroColumn.data();
+        if (c >= used) how[c] = ColumnSplit{};
+      }
+      avx512_split_panel(x, how, n, p);
       continue;
     }
 #endif
@@ -382,10 +393,6 @@ KernelShape kernel() {
       return {portable_kernel<4, 3>, 4, 3};
   }
 }
-
-/// Observations split and summed at a time (a multiple of kBlock): their split columns stay
-/// in the cache while every row block goes by every panel.
-constexpr std::size_t kChunk = kBlock;
 
 /// Every row (left column) against every panel of right columns, the lower triangle only
 /// when `lower_only` (the right columns are then the left ones); `store(i, j, v)` receives
