@@ -44,7 +44,8 @@ struct Concentration {
 };
 
 /// Residuals of each column of every block on the short-run regressors, Z'Z inverted once
-/// for all of them; the columns are copied when there are none. False when Z'Z is singular.
+/// for all of them (each column's fit refined once, as an auxiliary regression's); the
+/// columns are copied when there are none. False when Z'Z is singular or a fit fails.
 bool concentrate(const std::vector<double>& z, int kreg, std::size_t n, std::initializer_list<Concentration> blocks) {
   if (kreg == 0) {
     for (const Concentration& c : blocks) c.residuals = c.y;
@@ -52,19 +53,20 @@ bool concentrate(const std::vector<double>& z, int kreg, std::size_t n, std::ini
   }
   std::vector<int> list(static_cast<std::size_t>(kreg) + 1);
   std::iota(list.begin(), list.end(), 0);
-  std::vector<double> b(static_cast<std::size_t>(kreg)), fitted(n), work(std::max<std::size_t>(n, kreg));
-  std::vector<double> inverse(packed_size(kreg));
-  bool inverted = false;
+  std::vector<double> inverse(packed_size(kreg)), b(static_cast<std::size_t>(kreg)), scratch(n);
+  std::vector<double> work(std::max<std::size_t>(n, static_cast<std::size_t>(kreg)));
+  double unused_rss = 0.0;
+  int fail = 0;
+  core::PACKEDXTXSOLVE(z, 0, {}, list, kreg, static_cast<int>(n), static_cast<int>(n), 0, core::kSolveInverseOnly,
+                       {}, {}, {}, unused_rss, inverse, fail);
+  if (fail != 0) return false;
   for (const Concentration& c : blocks) {
-    c.residuals.assign(n * static_cast<std::size_t>(c.count), 0.0);
+    c.residuals.resize(n * static_cast<std::size_t>(c.count));
     for (int j = 0; j < c.count; ++j) {
       const std::span<const double> column(c.y.data() + static_cast<std::size_t>(j) * n, n);
-      double rss = 0.0;
-      int fail = 0;
-      core::PACKEDXTXSOLVE(z, 0, column, list, kreg, static_cast<int>(n), static_cast<int>(n), 0,
-                           inverted ? core::kSolveReuseInverse : 0, b, fitted, work, rss, inverse, fail);
+      core::regress_with_inverse(z, 0, column, list, kreg, static_cast<int>(n), static_cast<int>(n), inverse, b,
+                                 scratch, work, fail);
       if (fail != 0) return false;
-      inverted = true;
       std::copy_n(work.begin(), n, c.residuals.begin() + static_cast<long>(static_cast<std::size_t>(j) * n));
     }
   }
