@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <new>
@@ -13,77 +14,103 @@ namespace file_reading {
 
 namespace {
 
-Opened refused(Failure failure, std::string message) {
-  Opened out;
+/// A result that says why nothing was opened or read.
+template <class Result>
+Result refusal(Failure failure, std::string message) {
+  Result out;
   out.failure = failure;
   out.system_message = std::move(message);
+  return out;
+}
+
+/// A descriptor that closes itself.
+class Descriptor {
+ public:
+  Descriptor() = default;
+  explicit Descriptor(int fd) : fd_(fd) {}
+  Descriptor(Descriptor&& other) noexcept : fd_(other.release()) {}
+  Descriptor& operator=(Descriptor&& other) noexcept {
+    if (this != &other) {
+      reset();
+      fd_ = other.release();
+    }
+    return *this;
+  }
+  ~Descriptor() { reset(); }
+  int get() const { return fd_; }
+  int release() { return std::exchange(fd_, -1); }
+
+ private:
+  void reset() {
+    if (fd_ >= 0) ::close(fd_);
+    fd_ = -1;
+  }
+  int fd_ = -1;
+};
+
+/// A regular file open for reading and the size it had when opened, or why there is none.
+struct RegularFile {
+  Descriptor descriptor;
+  std::size_t size = 0;
+  Failure failure = Failure::kNone;
+  std::string system_message;
+};
+
+/// `path` opened read-only if it is a regular file of at most `limit` bytes.
+RegularFile open_regular(const std::filesystem::path& path, std::size_t limit) {
+  // O_NONBLOCK: a FIFO opens at once instead of waiting for a writer; it is refused below.
+  // On the regular files accepted the flag changes nothing, so it stays.
+  Descriptor descriptor(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY));
+  if (descriptor.get() < 0) return refusal<RegularFile>(Failure::kCannotOpen, std::strerror(errno));
+  struct stat info {};
+  if (::fstat(descriptor.get(), &info) != 0) return refusal<RegularFile>(Failure::kCannotOpen, std::strerror(errno));
+  if (!S_ISREG(info.st_mode))
+    return refusal<RegularFile>(Failure::kNotRegular, describe(Failure::kNotRegular, limit));
+  if (info.st_size < 0 || static_cast<unsigned long long>(info.st_size) > limit)
+    return refusal<RegularFile>(Failure::kTooLarge, describe(Failure::kTooLarge, limit));
+  RegularFile out;
+  out.descriptor = std::move(descriptor);
+  out.size = static_cast<std::size_t>(info.st_size);
   return out;
 }
 
 }  // namespace
 
 Opened open(const std::filesystem::path& path, std::size_t limit) {
-  // O_NONBLOCK: a FIFO opens at once instead of waiting for a writer; it is refused below.
-  const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
-  if (fd < 0) return refused(Failure::kCannotOpen, std::strerror(errno));
-  struct stat info {};
-  if (::fstat(fd, &info) != 0) {
-    const int error = errno;
-    ::close(fd);
-    return refused(Failure::kCannotOpen, std::strerror(error));
-  }
-  if (!S_ISREG(info.st_mode)) {
-    ::close(fd);
-    return refused(Failure::kNotRegular, describe(Failure::kNotRegular, limit));
-  }
-  if (info.st_size < 0 || static_cast<unsigned long long>(info.st_size) > limit) {
-    ::close(fd);
-    return refused(Failure::kTooLarge, describe(Failure::kTooLarge, limit));
-  }
-  ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
-  std::FILE* stream = ::fdopen(fd, "rb");
-  if (stream == nullptr) {
-    const int error = errno;
-    ::close(fd);
-    return refused(Failure::kCannotOpen, std::strerror(error));
-  }
+  RegularFile regular = open_regular(path, limit);
+  if (regular.failure != Failure::kNone) return refusal<Opened>(regular.failure, std::move(regular.system_message));
+  std::FILE* stream = ::fdopen(regular.descriptor.get(), "rb");
+  if (stream == nullptr) return refusal<Opened>(Failure::kCannotOpen, std::strerror(errno));
+  regular.descriptor.release();
   Opened out;
   out.file.reset(stream);
   return out;
 }
 
 Contents read_all(const std::filesystem::path& path, std::size_t limit) {
+  RegularFile regular = open_regular(path, limit);
+  if (regular.failure != Failure::kNone) return refusal<Contents>(regular.failure, std::move(regular.system_message));
   Contents out;
-  Opened opened = open(path, limit);
-  if (opened.failure != Failure::kNone) {
-    out.failure = opened.failure;
-    out.system_message = std::move(opened.system_message);
-    return out;
-  }
-  std::FILE* f = opened.file.get();
   try {
-    char buffer[65536];
-    std::size_t n = 0;
-    while ((n = std::fread(buffer, 1, sizeof buffer, f)) > 0) {
-      if (out.bytes.size() + n > limit) {
-        out = {};
-        out.failure = Failure::kTooLarge;
-        out.system_message = describe(Failure::kTooLarge, limit);
-        return out;
+    // Room for one byte more than the file holds, so that the read after the one that
+    // takes the whole file finds its end; a file that grew meanwhile gets more room, up to
+    // one byte past the limit.
+    out.bytes.resize(regular.size + 1);
+    std::size_t have = 0;
+    for (;;) {
+      if (have == out.bytes.size()) out.bytes.resize(std::min(limit + 1, 2 * have));
+      const ssize_t got = ::read(regular.descriptor.get(), out.bytes.data() + have, out.bytes.size() - have);
+      if (got < 0) {
+        if (errno == EINTR) continue;
+        return refusal<Contents>(Failure::kCannotRead, std::strerror(errno));
       }
-      out.bytes.append(buffer, n);
+      if (got == 0) break;
+      have += static_cast<std::size_t>(got);
+      if (have > limit) return refusal<Contents>(Failure::kTooLarge, describe(Failure::kTooLarge, limit));
     }
+    out.bytes.resize(have);
   } catch (const std::bad_alloc&) {
-    out = {};
-    out.failure = Failure::kCannotRead;
-    out.system_message = std::strerror(ENOMEM);
-    return out;
-  }
-  if (std::ferror(f)) {
-    const int error = errno;
-    out = {};
-    out.failure = Failure::kCannotRead;
-    out.system_message = std::strerror(error);
+    return refusal<Contents>(Failure::kCannotRead, std::strerror(ENOMEM));
   }
   return out;
 }
