@@ -114,8 +114,10 @@ template <int W>
 }
 
 /// garch_loglik's recursion over the rows, lane by lane; inlined into one function per
-/// instruction set and width.
-template <bool kFused, int W>
+/// instruction set and width. kLastRow: every lag of the model is one row, and the last
+/// row's errors and deviations are taken from the registers, so that a row does not wait for
+/// the one before to pass through memory (the rows are still stored).
+template <bool kFused, bool kLastRow, int W>
 [[gnu::always_inline]] inline void run(Pass<W>& pass) {
   using Lanes = typename Pass<W>::Lanes;
   const GarchModel& model = *pass.model;
@@ -130,25 +132,30 @@ template <bool kFused, int W>
   }
   Lanes smallest = broadcast<Lanes>(HUGE_VAL), largest = broadcast<Lanes>(0.0), largest_lag = broadcast<Lanes>(0.0),
         not_finite = broadcast<Lanes>(0.0);
+  Lanes last_e{}, last_s{};
+  if constexpr (kLastRow) {
+    last_e = pass.e[static_cast<std::size_t>(first - 1)].v;
+    last_s = pass.s[static_cast<std::size_t>(first - 1)].v;
+  }
   for (int t = first; t < rows; ++t) {
     const auto at = static_cast<std::size_t>(t);
     Lanes r = c;
     for (std::size_t i = 0; i < model.ma_lags.size(); ++i) {
       const auto lagged = static_cast<std::size_t>(t - model.ma_lags[i]);
       const Lanes a = parameter(pass, p.ma + static_cast<int>(i));
-      const Lanes el = pass.e[lagged].v;
+      const Lanes el = kLastRow ? last_e : pass.e[lagged].v;
       switch (model.form) {
         case VarianceForm::kPlain: r = r + a * el * el; break;
         case VarianceForm::kAbsolute: r = r + a * absolute(el); break;
         case VarianceForm::kExponential: {
-          const Lanes z = el / pass.s[lagged].v;
+          const Lanes z = el / (kLastRow ? last_s : pass.s[lagged].v);
           r = r + (a * z + parameter(pass, p.abs_ma + static_cast<int>(i)) * (absolute(z) - pass.mean_abs));
           break;
         }
       }
     }
     for (std::size_t j = 0; j < model.ar_lags.size(); ++j) {
-      const Lanes sl = pass.s[static_cast<std::size_t>(t - model.ar_lags[j])].v;
+      const Lanes sl = kLastRow ? last_s : pass.s[static_cast<std::size_t>(t - model.ar_lags[j])].v;
       largest_lag = larger(absolute(sl), largest_lag);
       const Lanes g = parameter(pass, p.ar + static_cast<int>(j));
       switch (model.form) {
@@ -171,6 +178,10 @@ template <bool kFused, int W>
     pass.s[at].v = s;
     const Lanes e = mean_part(pass, t) - d * h;
     pass.e[at].v = e;
+    if constexpr (kLastRow) {
+      last_e = e;
+      last_s = s;
+    }
     const Lanes log_h = logs<kFused>(pass, h);
     const Lanes lt = pass.student_t ? pass.t_constant - 0.5 * log_h -
                                           pass.half_v1 * each<log1p_of>(e * e / (pass.v_minus_2 * h), pass.active)
@@ -184,17 +195,27 @@ template <bool kFused, int W>
   pass.not_finite = not_finite;
 }
 
-template <int W>
+template <bool kLastRow, int W>
 [[gnu::target("avx512f,fma")]] void run_avx512(Pass<W>& pass) {
-  run<true>(pass);
+  run<true, kLastRow>(pass);
 }
-template <int W>
+template <bool kLastRow, int W>
 [[gnu::target("avx2,fma")]] void run_avx2(Pass<W>& pass) {
-  run<true>(pass);
+  run<true, kLastRow>(pass);
 }
-template <int W>
+template <bool kLastRow, int W>
 void run_portable(Pass<W>& pass) {
-  run<false>(pass);
+  run<false, kLastRow>(pass);
+}
+
+/// The pass in the widest vector instructions of this machine.
+template <bool kLastRow, int W>
+void run_for_machine(Pass<W>& pass) {
+  switch (core::cross_detail::vector_level()) {
+    case core::cross_detail::VectorLevel::kAvx512: run_avx512<kLastRow>(pass); break;
+    case core::cross_detail::VectorLevel::kAvx2: run_avx2<kLastRow>(pass); break;
+    case core::cross_detail::VectorLevel::kNone: run_portable<kLastRow>(pass); break;
+  }
 }
 
 /// The pass of `count` points (at most W) in vectors of W lanes.
@@ -234,11 +255,11 @@ void evaluate(const GarchModel& model, const GarchData& data, std::span<const do
   pass.e = rows.data();
   pass.s = rows.data() + data.rows();
   pass.l = l.data();
-  switch (core::cross_detail::vector_level()) {
-    case core::cross_detail::VectorLevel::kAvx512: run_avx512(pass); break;
-    case core::cross_detail::VectorLevel::kAvx2: run_avx2(pass); break;
-    case core::cross_detail::VectorLevel::kNone: run_portable(pass); break;
-  }
+  const auto lag_one = [](const std::vector<int>& lags) { return lags.size() == 1 && lags[0] == 1; };
+  if (lag_one(model.ma_lags) && (model.ar_lags.empty() || lag_one(model.ar_lags)) && data.presample >= 1)
+    run_for_machine<true>(pass);
+  else
+    run_for_machine<false>(pass);
   constexpr double kSmallest = kTolerance * kTolerance;
   std::vector<double> one;
   for (std::size_t i = 0; i < count; ++i) {

@@ -40,20 +40,27 @@ GarchData reference_data() {
   return data;
 }
 
-/// A model of the family with AR lags {1, 2}, MA lags {1, 2} and one variance variable,
-/// and a feasible point for it.
+/// The lags of a model: two of each kind; one of each (the lagged values then stay in the
+/// registers); one error lag alone.
+struct Lags {
+  std::vector<int> ar, ma;
+};
+const Lags kLagShapes[] = {{{1, 2}, {1, 2}}, {{1}, {1}}, {{}, {1}}};
+
+/// A model of the family with the given lags and one variance variable, and a feasible
+/// point for it.
 struct ModelPoint {
   GarchModel model;
   std::vector<double> theta;
 };
 
-ModelPoint model_point(VarianceForm form, bool in_mean, bool student_t) {
+ModelPoint model_point(VarianceForm form, bool in_mean, bool student_t, const Lags& lags = kLagShapes[0]) {
   ModelPoint out;
   out.model.form = form;
   out.model.in_mean = in_mean;
   out.model.student_t = student_t;
-  out.model.ar_lags = {1, 2};
-  out.model.ma_lags = {1, 2};
+  out.model.ar_lags = lags.ar;
+  out.model.ma_lags = lags.ma;
   out.model.regressors = 2;
   out.model.variance_variables = 1;
   const GarchLayout p = garch_layout(out.model);
@@ -62,14 +69,12 @@ ModelPoint model_point(VarianceForm form, bool in_mean, bool student_t) {
   out.theta[1] = 0.5;
   if (in_mean) out.theta[static_cast<size_t>(p.in_mean)] = 0.05;
   out.theta[static_cast<size_t>(p.constant)] = form == VarianceForm::kExponential ? -0.3 : 0.2;
-  out.theta[static_cast<size_t>(p.ma)] = 0.1;
-  out.theta[static_cast<size_t>(p.ma) + 1] = 0.02;
-  if (form == VarianceForm::kExponential) {
-    out.theta[static_cast<size_t>(p.abs_ma)] = 0.15;
-    out.theta[static_cast<size_t>(p.abs_ma) + 1] = 0.05;
+  const double ma[] = {0.1, 0.02}, abs_ma[] = {0.15, 0.05}, ar[] = {0.6, 0.1};
+  for (size_t i = 0; i < lags.ma.size(); ++i) {
+    out.theta[static_cast<size_t>(p.ma) + i] = ma[i];
+    if (form == VarianceForm::kExponential) out.theta[static_cast<size_t>(p.abs_ma) + i] = abs_ma[i];
   }
-  out.theta[static_cast<size_t>(p.ar)] = 0.6;
-  out.theta[static_cast<size_t>(p.ar) + 1] = 0.1;
+  for (size_t j = 0; j < lags.ar.size(); ++j) out.theta[static_cast<size_t>(p.ar) + j] = ar[j];
   out.theta[static_cast<size_t>(p.variables)] = 0.01;
   if (student_t) out.theta[static_cast<size_t>(p.reciprocal_df)] = 1.0 / 7.0;
   return out;
@@ -107,20 +112,21 @@ void expect_lanes_match(const GarchModel& model, const GarchData& data, const st
   }
 }
 
-// Every form, with and without the in-mean term, normal and Student-t errors, two lags of
-// each kind and a variance variable: eight points, and three (the narrower vectors of a
-// few points, one lane left over).
+// Every form, with and without the in-mean term, normal and Student-t errors, each shape
+// of lags and a variance variable: eight points, and three (the narrower vectors of a few
+// points, one lane left over).
 TEST(GarchLanes, EveryLaneIsTheSinglePassToTheLastBit) {
   const GarchData data = reference_data();
-  for (const VarianceForm form : {VarianceForm::kPlain, VarianceForm::kAbsolute, VarianceForm::kExponential})
-    for (const bool in_mean : {false, true})
-      for (const bool student_t : {false, true}) {
-        SCOPED_TRACE(::testing::Message() << "form " << static_cast<int>(form) << " in-mean " << in_mean << " t "
-                                          << student_t);
-        const ModelPoint mp = model_point(form, in_mean, student_t);
-        expect_lanes_match(mp.model, data, points_near(mp.theta, kGarchLanes));
-        expect_lanes_match(mp.model, data, points_near(mp.theta, 3));
-      }
+  for (const Lags& lags : kLagShapes)
+    for (const VarianceForm form : {VarianceForm::kPlain, VarianceForm::kAbsolute, VarianceForm::kExponential})
+      for (const bool in_mean : {false, true})
+        for (const bool student_t : {false, true}) {
+          SCOPED_TRACE(::testing::Message() << "lags " << lags.ar.size() << "/" << lags.ma.size() << " form "
+                                            << static_cast<int>(form) << " in-mean " << in_mean << " t " << student_t);
+          const ModelPoint mp = model_point(form, in_mean, student_t, lags);
+          expect_lanes_match(mp.model, data, points_near(mp.theta, kGarchLanes));
+          expect_lanes_match(mp.model, data, points_near(mp.theta, 3));
+        }
 }
 
 // Lanes that stop, each for its own reason and at its own observation, beside lanes that
