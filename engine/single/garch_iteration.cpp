@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
-#include <numeric>
 #include <optional>
 
 #include "engine/core/num/cross_products.h"
@@ -25,18 +24,25 @@ constexpr double kMinDamping = 0.1;
 
 double step_of(double theta) { return theta == 0.0 ? 0.0001 : 0.001 * std::fabs(theta); }
 
-/// Σ_t from[c][t·stride] over t < n for each of the four starts, each added in row order
-/// in long double; the four sums run side by side, so that no addition waits on the one
-/// before it.
-std::array<long double, 4> four_sums(const std::array<const double*, 4>& from, size_t stride, size_t n) {
-  long double s0 = 0.0L, s1 = 0.0L, s2 = 0.0L, s3 = 0.0L;
-  for (size_t at = 0; at < n * stride; at += stride) {
-    s0 += from[0][at];
-    s1 += from[1][at];
-    s2 += from[2][at];
-    s3 += from[3][at];
-  }
-  return {s0, s1, s2, s3};
+/// Σ_t from[c][t·stride] over t < n for each of the K starts, in long double: the even rows
+/// and the odd rows each added in row order, then the two added. The 2·K sums run side by
+/// side, so that no addition waits on the one before it; a total is the same whichever
+/// number of columns it is summed with.
+template <size_t K>
+std::array<long double, K> row_sums(const std::array<const double*, K>& from, size_t stride, size_t n) {
+  std::array<long double, K> even{}, odd{};
+  size_t at = 0;
+  const size_t pairs_end = n / 2 * 2 * stride;
+  for (; at < pairs_end; at += 2 * stride)
+#pragma GCC unroll 4
+    for (size_t c = 0; c < K; ++c) {
+      even[c] += from[c][at];
+      odd[c] += from[c][at + stride];
+    }
+  if (n % 2 != 0)
+    for (size_t c = 0; c < K; ++c) even[c] += from[c][at];
+  for (size_t c = 0; c < K; ++c) even[c] += odd[c];
+  return even;
 }
 
 /// The log-likelihood, or the stop of the evaluation.
@@ -59,7 +65,7 @@ class Maximiser {
     Evaluation out;
     out.stop = garch_loglik(model_, data_, theta, l_, e_, s_);
     if (out.stop == GarchStop::kNone)
-      out.total = static_cast<double>(std::accumulate(l_.begin(), l_.end(), 0.0L));
+      out.total = static_cast<double>(row_sums<1>({l_.data()}, 1, l_.size())[0]);
     return out;
   }
 
@@ -89,7 +95,7 @@ class Maximiser {
     std::array<long double, kGarchLanes> totals{};
     for (size_t i0 = 0; i0 < count; i0 += 4) {
       const double* row = lanes_.data() + i0;
-      const auto sums = four_sums({row, row + 1, row + 2, row + 3}, kGarchLanes, l_.size());
+      const auto sums = row_sums<4>({row, row + 1, row + 2, row + 3}, kGarchLanes, l_.size());
       std::copy(sums.begin(), sums.end(), totals.begin() + static_cast<std::ptrdiff_t>(i0));
     }
     return totals;
@@ -133,7 +139,7 @@ void column_sums(const std::vector<double>& scores, int n, int m, std::vector<do
     return scores.data() + static_cast<size_t>(std::min(i, m - 1)) * static_cast<size_t>(n);
   };
   for (int i = 0; i < m; i += 4) {
-    const auto four = four_sums({column(i), column(i + 1), column(i + 2), column(i + 3)}, 1, static_cast<size_t>(n));
+    const auto four = row_sums<4>({column(i), column(i + 1), column(i + 2), column(i + 3)}, 1, static_cast<size_t>(n));
     for (int c = 0; c < 4 && i + c < m; ++c) sums[static_cast<size_t>(i + c)] = static_cast<double>(four[static_cast<size_t>(c)]);
   }
 }
@@ -167,22 +173,26 @@ GarchStop garch_scores(const GarchModel& model, const GarchData& data, std::span
       if (stops[lane] != GarchStop::kNone) return stops[lane];
     // Row t of the passes holds the up and down values of the four parameters side by
     // side; their differences are divided four at a time.
+    // A pass of fewer parameters writes its spare lanes' differences into `spare`.
     using Four = core::LaneTypes<kPerPass>::Doubles;
     Four twice_step = Four{} + 1.0;
     std::array<double*, kPerPass> columns{};
-    for (size_t i = i0; i < i0 + used; ++i) {
-      twice_step[i - i0] = 2.0 * step_of(theta[i]);
-      columns[i - i0] = scores.data() + i * n;
+    std::vector<double> spare(used < kPerPass ? n : 0);
+    for (size_t j = 0; j < kPerPass; ++j) {
+      if (j < used) twice_step[j] = 2.0 * step_of(theta[i0 + j]);
+      columns[j] = j < used ? scores.data() + (i0 + j) * n : spare.data();
     }
     for (size_t t = 0; t < n; ++t) {
       Four up, down;
       const double* row = l.data() + t * kGarchLanes;
+#pragma GCC unroll 4
       for (size_t j = 0; j < kPerPass; ++j) {
         up[j] = row[2 * j];
         down[j] = row[2 * j + 1];
       }
       const Four score = (up - down) / twice_step;
-      for (size_t j = 0; j < used; ++j) columns[j][t] = score[j];
+#pragma GCC unroll 4
+      for (size_t j = 0; j < kPerPass; ++j) columns[j][t] = score[j];
     }
   }
   return GarchStop::kNone;
