@@ -87,13 +87,13 @@ double log_of(double x) { return std::log(x); }
 double exp_of(double x) { return std::exp(x); }
 double log1p_of(double x) { return std::log1p(x); }
 
-/// log of each lane: the lane log where it is the library's and the kernel has fused
-/// multiply-adds, else the library's call for each active lane.
-template <bool kFused, int W>
-[[gnu::always_inline]] inline typename Pass<W>::Lanes logs(const Pass<W>& pass, typename Pass<W>::Lanes x) {
+/// log of each lane: the lane log where it is the library's (`lane_log`) and the kernel has
+/// fused multiply-adds, else the library's call for each of the `active` lanes.
+template <bool kFused, class V>
+[[gnu::always_inline]] inline V logs(bool lane_log, int active, V x) {
   if constexpr (kFused)
-    if (pass.lane_log) return core::lane_log(x);
-  return each<log_of>(x, pass.active);
+    if (lane_log) return core::lane_log(x);
+  return each<log_of>(x, active);
 }
 
 /// Parameter q in every lane.
@@ -117,77 +117,96 @@ template <int W>
 /// instruction set and width. kLastRow: every lag of the model is one row, and the last
 /// row's errors and deviations are taken from the registers, so that a row does not wait for
 /// the one before to pass through memory (the rows are still stored).
+///
+/// What the rows read of the model and the pass is copied to locals first: the rows are
+/// written through pointers that could otherwise reach them, and each would be read again
+/// at every row. The mean equation's part of each error, which does not wait on the
+/// recursion, is worked out for every row before it.
 template <bool kFused, bool kLastRow, int W>
 [[gnu::always_inline]] inline void run(Pass<W>& pass) {
   using Lanes = typename Pass<W>::Lanes;
+  using Slot = typename Pass<W>::Slot;
   const GarchModel& model = *pass.model;
   const GarchData& data = *pass.data;
-  const GarchLayout& p = pass.p;
+  const GarchLayout p = pass.p;
+  const VarianceForm form = model.form;
+  const std::span<const int> ma_lags = model.ma_lags, ar_lags = model.ar_lags;
+  const std::size_t ma_count = kLastRow ? 1 : ma_lags.size(), ar_count = ar_lags.size();
+  const int variables = model.variance_variables;
+  const bool student_t = pass.student_t, lane_log = pass.lane_log;
+  const int active = pass.active;
+  const Lanes mean_abs = pass.mean_abs, t_constant = pass.t_constant, half_v1 = pass.half_v1,
+              v_minus_2 = pass.v_minus_2;
+  Slot* const e_rows = pass.e;
+  Slot* const s_rows = pass.s;
+  double* const l = pass.l;
   const Lanes d = p.in_mean >= 0 ? parameter(pass, p.in_mean) : broadcast<Lanes>(0.0);
   const Lanes c = parameter(pass, p.constant);
+  const Lanes first_a = ma_lags.empty() ? Lanes{} : parameter(pass, p.ma),
+              first_g = ar_lags.empty() ? Lanes{} : parameter(pass, p.ar);
   const int rows = data.rows(), first = data.presample;
+  for (int t = 0; t < rows; ++t) e_rows[static_cast<std::size_t>(t)].v = mean_part(pass, t);
   for (int t = 0; t < first; ++t) {
-    pass.s[static_cast<std::size_t>(t)].v = broadcast<Lanes>(data.s0);
-    pass.e[static_cast<std::size_t>(t)].v = mean_part(pass, t) - d * data.s0 * data.s0;
+    s_rows[static_cast<std::size_t>(t)].v = broadcast<Lanes>(data.s0);
+    e_rows[static_cast<std::size_t>(t)].v = e_rows[static_cast<std::size_t>(t)].v - d * data.s0 * data.s0;
   }
   Lanes smallest = broadcast<Lanes>(HUGE_VAL), largest = broadcast<Lanes>(0.0), largest_lag = broadcast<Lanes>(0.0),
         not_finite = broadcast<Lanes>(0.0);
   Lanes last_e{}, last_s{};
   if constexpr (kLastRow) {
-    last_e = pass.e[static_cast<std::size_t>(first - 1)].v;
-    last_s = pass.s[static_cast<std::size_t>(first - 1)].v;
+    last_e = e_rows[static_cast<std::size_t>(first - 1)].v;
+    last_s = s_rows[static_cast<std::size_t>(first - 1)].v;
   }
   for (int t = first; t < rows; ++t) {
     const auto at = static_cast<std::size_t>(t);
     Lanes r = c;
-    for (std::size_t i = 0; i < model.ma_lags.size(); ++i) {
-      const auto lagged = static_cast<std::size_t>(t - model.ma_lags[i]);
-      const Lanes a = parameter(pass, p.ma + static_cast<int>(i));
-      const Lanes el = kLastRow ? last_e : pass.e[lagged].v;
-      switch (model.form) {
+    for (std::size_t i = 0; i < ma_count; ++i) {
+      const auto lagged = static_cast<std::size_t>(t - ma_lags[i]);
+      const Lanes a = i == 0 ? first_a : parameter(pass, p.ma + static_cast<int>(i));
+      const Lanes el = kLastRow ? last_e : e_rows[lagged].v;
+      switch (form) {
         case VarianceForm::kPlain: r = r + a * el * el; break;
         case VarianceForm::kAbsolute: r = r + a * absolute(el); break;
         case VarianceForm::kExponential: {
-          const Lanes z = el / (kLastRow ? last_s : pass.s[lagged].v);
-          r = r + (a * z + parameter(pass, p.abs_ma + static_cast<int>(i)) * (absolute(z) - pass.mean_abs));
+          const Lanes z = el / (kLastRow ? last_s : s_rows[lagged].v);
+          r = r + (a * z + parameter(pass, p.abs_ma + static_cast<int>(i)) * (absolute(z) - mean_abs));
           break;
         }
       }
     }
-    for (std::size_t j = 0; j < model.ar_lags.size(); ++j) {
-      const Lanes sl = kLastRow ? last_s : pass.s[static_cast<std::size_t>(t - model.ar_lags[j])].v;
+    for (std::size_t j = 0; j < ar_count; ++j) {
+      const Lanes sl = kLastRow ? last_s : s_rows[static_cast<std::size_t>(t - ar_lags[j])].v;
       largest_lag = larger(absolute(sl), largest_lag);
-      const Lanes g = parameter(pass, p.ar + static_cast<int>(j));
-      switch (model.form) {
+      const Lanes g = j == 0 ? first_g : parameter(pass, p.ar + static_cast<int>(j));
+      switch (form) {
         case VarianceForm::kPlain: r = r + g * sl * sl; break;
         case VarianceForm::kAbsolute: r = r + g * sl; break;
-        case VarianceForm::kExponential: r = r + g * logs<kFused>(pass, sl * sl); break;
+        case VarianceForm::kExponential: r = r + g * logs<kFused>(lane_log, active, sl * sl); break;
       }
     }
-    for (int q = 0; q < model.variance_variables; ++q)
+    for (int q = 0; q < variables; ++q)
       r = r + parameter(pass, p.variables + q) * data.z[static_cast<std::size_t>(q)][at];
-    if (model.form == VarianceForm::kExponential) r = each<exp_of>(r, pass.active);
+    if (form == VarianceForm::kExponential) r = each<exp_of>(r, active);
     smallest = smaller(r, smallest);
     largest = larger(r, largest);
     Lanes h = r, s = r;
-    if (model.form == VarianceForm::kAbsolute) {
+    if (form == VarianceForm::kAbsolute) {
       h = r * r;
     } else {
       for (int i = 0; i < W; ++i) s[i] = __builtin_sqrt(r[i]);
     }
-    pass.s[at].v = s;
-    const Lanes e = mean_part(pass, t) - d * h;
-    pass.e[at].v = e;
+    s_rows[at].v = s;
+    const Lanes e = e_rows[at].v - d * h;
+    e_rows[at].v = e;
     if constexpr (kLastRow) {
       last_e = e;
       last_s = s;
     }
-    const Lanes log_h = logs<kFused>(pass, h);
-    const Lanes lt = pass.student_t ? pass.t_constant - 0.5 * log_h -
-                                          pass.half_v1 * each<log1p_of>(e * e / (pass.v_minus_2 * h), pass.active)
-                                    : -0.5 * (kLog2Pi + log_h + e * e / h);
+    const Lanes log_h = logs<kFused>(lane_log, active, h);
+    const Lanes lt = student_t ? t_constant - 0.5 * log_h - half_v1 * each<log1p_of>(e * e / (v_minus_2 * h), active)
+                               : -0.5 * (kLog2Pi + log_h + e * e / h);
     not_finite = not_finite + ((r - r) + (lt - lt));
-    __builtin_memcpy(pass.l + static_cast<std::size_t>(t - first) * kGarchLanes, &lt, sizeof lt);
+    __builtin_memcpy(l + static_cast<std::size_t>(t - first) * kGarchLanes, &lt, sizeof lt);
   }
   pass.smallest = smallest;
   pass.largest = largest;
