@@ -44,17 +44,18 @@ struct Concentration {
 };
 
 /// Residuals of each column of every block on the short-run regressors, Z'Z inverted once
-/// for all of them (each column's fit refined once, as an auxiliary regression's); the
-/// columns are copied when there are none. False when Z'Z is singular or a fit fails.
+/// for all of them (each column's fit refined once, as an auxiliary regression's, its
+/// residuals written in place); the columns are copied when there are none. False when Z'Z
+/// is singular (as it is with fewer observations than regressors) or a fit fails.
 bool concentrate(const std::vector<double>& z, int kreg, std::size_t n, std::initializer_list<Concentration> blocks) {
   if (kreg == 0) {
     for (const Concentration& c : blocks) c.residuals = c.y;
     return true;
   }
+  if (n < static_cast<std::size_t>(kreg)) return false;
   std::vector<int> list(static_cast<std::size_t>(kreg) + 1);
   std::iota(list.begin(), list.end(), 0);
   std::vector<double> inverse(packed_size(kreg)), b(static_cast<std::size_t>(kreg)), scratch(n);
-  std::vector<double> work(std::max<std::size_t>(n, static_cast<std::size_t>(kreg)));
   double unused_rss = 0.0;
   int fail = 0;
   core::PACKEDXTXSOLVE(z, 0, {}, list, kreg, static_cast<int>(n), static_cast<int>(n), 0, core::kSolveInverseOnly,
@@ -63,11 +64,10 @@ bool concentrate(const std::vector<double>& z, int kreg, std::size_t n, std::ini
   for (const Concentration& c : blocks) {
     c.residuals.resize(n * static_cast<std::size_t>(c.count));
     for (int j = 0; j < c.count; ++j) {
-      const std::span<const double> column(c.y.data() + static_cast<std::size_t>(j) * n, n);
-      core::regress_with_inverse(z, 0, column, list, kreg, static_cast<int>(n), static_cast<int>(n), inverse, b,
-                                 scratch, work, fail);
+      const auto at = static_cast<std::size_t>(j) * n;
+      core::regress_with_inverse(z, 0, std::span(c.y).subspan(at, n), list, kreg, static_cast<int>(n),
+                                 static_cast<int>(n), inverse, b, scratch, std::span(c.residuals).subspan(at, n), fail);
       if (fail != 0) return false;
-      std::copy_n(work.begin(), n, c.residuals.begin() + static_cast<long>(static_cast<std::size_t>(j) * n));
     }
   }
   return true;
