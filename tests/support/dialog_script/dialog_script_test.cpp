@@ -181,6 +181,34 @@ TEST_F(DialogScriptTest, ScriptsLoadFromFiles) {
   EXPECT_THROW(dialog_script::load_file(path), std::invalid_argument);
 }
 
+// A file named again is loaded afresh: its used once-rules answer again, and a file that
+// was rewritten in between gives its new rules.
+TEST_F(DialogScriptTest, AScriptFileNamedAgainStartsOverAndFollowsItsChanges) {
+  const auto path = temp_file("again.txt", "yesno \"quit\" -> no once\n");
+  const std::string prompt = "Do you want to quit?";
+  const int16_t len = static_cast<int16_t>(prompt.size()), help = 0;
+  const auto ask = [&] {
+    int16_t answer = 5, status = 0;
+    GetLogP(&len, &answer, &help, &status, prompt.data());
+    return answer;
+  };
+  dialog_script::load_file(path);
+  EXPECT_EQ(ask(), 0);
+  EXPECT_TRUE(dialog_script::take_failures().empty());
+  ask();  // the once-rule is spent
+  EXPECT_EQ(dialog_script::take_failures().size(), 1u);
+  dialog_script::load_file(path);
+  EXPECT_EQ(ask(), 0);
+  EXPECT_TRUE(dialog_script::take_failures().empty());
+  {
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out << "yesno \"quit\" -> yes once\n";
+  }
+  dialog_script::load_file(path);
+  EXPECT_EQ(ask(), 1);
+  std::filesystem::remove(path);
+}
+
 TEST_F(DialogScriptTest, MenusAreAnsweredByTheNumberTheirLinesShow) {
   dialog_script::load("menu 1007 -> 9\nmenu -> 3\n");
   const Lines options = {"1. Undated", "2. Annual", "3. Half-yearly"};

@@ -1,5 +1,8 @@
 #include "tests/support/dialog_script/session.h"
 
+#include <sys/stat.h>
+
+#include <optional>
 #include <stdexcept>
 #include <utility>
 #include <vector>
@@ -13,9 +16,31 @@ namespace {
 using detail::Kind;
 using detail::Rule;
 
+/// Which file a script was read from, and that file as it was then: the same path, file,
+/// size and modification time mean the same text.
+struct ScriptFile {
+  std::filesystem::path path;
+  dev_t device = 0;
+  ino_t inode = 0;
+  off_t size = 0;
+  timespec modified{};
+};
+
+std::optional<ScriptFile> file_as_now(const std::filesystem::path& path) {
+  struct stat info {};
+  if (::stat(path.c_str(), &info) != 0) return std::nullopt;
+  return ScriptFile{path, info.st_dev, info.st_ino, info.st_size, info.st_mtim};
+}
+
+bool same_file(const ScriptFile& a, const ScriptFile& b) {
+  return a.path == b.path && a.device == b.device && a.inode == b.inode && a.size == b.size &&
+         a.modified.tv_sec == b.modified.tv_sec && a.modified.tv_nsec == b.modified.tv_nsec;
+}
+
 /// Everything the stand-in remembers between calls.
 struct Session {
   detail::Script script;             ///< the loaded rules
+  std::optional<ScriptFile> source;  ///< the file the rules were read from, if they were
   std::vector<bool> dropped;         ///< per rule: a used `once` rule or a used expectation
   std::size_t next_expectation = 0;  ///< strict scripts: the expectation the next dialog must fit
   std::vector<std::string> transcript;
@@ -111,14 +136,27 @@ void load(std::string_view text) {
   Session& s = session();
   s.dropped.assign(script.rules.size(), false);
   s.script = std::move(script);
+  s.source.reset();
   s.next_expectation = 0;
 }
 
 void load_file(const std::filesystem::path& path) {
+  // The same file, unchanged since its rules were read: they are loaded afresh as they are
+  // (a runner that repeats a request names its script each time).
+  Session& s = session();
+  const std::optional<ScriptFile> now = file_as_now(path);
+  if (now && s.source && same_file(*now, *s.source)) {
+    s.dropped.assign(s.script.rules.size(), false);
+    s.next_expectation = 0;
+    return;
+  }
   const file_reading::Contents file = file_reading::read_all(path);
   if (file.failure != file_reading::Failure::kNone)
     throw std::invalid_argument("cannot read the dialog script " + path.string());
   load(file.bytes);
+  // Only a file that did not change while it was read stands for what was loaded.
+  const std::optional<ScriptFile> after = file_as_now(path);
+  if (now && after && same_file(*now, *after)) s.source = now;
 }
 
 void set_cap(int dialogs) { session().cap = dialogs; }
