@@ -113,27 +113,34 @@ template <int W>
   return pass.data->y[at] - fit;
 }
 
+/// What a pass knows of its model when it is compiled: nothing (any model); that every lag
+/// is one row (the last row's errors and deviations are then taken from the registers, so
+/// that a row does not wait for the one before to pass through memory; the rows are still
+/// stored); or besides that the plain form with normal errors (GARCH(1,1) and ARCH(1) as
+/// most fit them), whose rows then test nothing of the model.
+enum class Shape { kAny, kLastRow, kPlainNormal };
+
 /// garch_loglik's recursion over the rows, lane by lane; inlined into one function per
-/// instruction set and width. kLastRow: every lag of the model is one row, and the last
-/// row's errors and deviations are taken from the registers, so that a row does not wait for
-/// the one before to pass through memory (the rows are still stored).
+/// instruction set, width and shape.
 ///
 /// What the rows read of the model and the pass is copied to locals first: the rows are
 /// written through pointers that could otherwise reach them, and each would be read again
 /// at every row. The mean equation's part of each error, which does not wait on the
 /// recursion, is worked out for every row before it.
-template <bool kFused, bool kLastRow, int W>
+template <bool kFused, Shape kShape, int W>
 [[gnu::always_inline]] inline void run(Pass<W>& pass) {
+  constexpr bool kLastRow = kShape != Shape::kAny;
+  constexpr bool kPlainNormal = kShape == Shape::kPlainNormal;
   using Lanes = typename Pass<W>::Lanes;
   using Slot = typename Pass<W>::Slot;
   const GarchModel& model = *pass.model;
   const GarchData& data = *pass.data;
   const GarchLayout p = pass.p;
-  const VarianceForm form = model.form;
+  const VarianceForm form = kPlainNormal ? VarianceForm::kPlain : model.form;
   const std::span<const int> ma_lags = model.ma_lags, ar_lags = model.ar_lags;
   const std::size_t ma_count = kLastRow ? 1 : ma_lags.size(), ar_count = ar_lags.size();
   const int variables = model.variance_variables;
-  const bool student_t = pass.student_t, lane_log = pass.lane_log;
+  const bool student_t = !kPlainNormal && pass.student_t, lane_log = pass.lane_log;
   const int active = pass.active;
   const Lanes mean_abs = pass.mean_abs, t_constant = pass.t_constant, half_v1 = pass.half_v1,
               v_minus_2 = pass.v_minus_2;
@@ -214,26 +221,26 @@ template <bool kFused, bool kLastRow, int W>
   pass.not_finite = not_finite;
 }
 
-template <bool kLastRow, int W>
+template <Shape kShape, int W>
 [[gnu::target("avx512f,fma")]] void run_avx512(Pass<W>& pass) {
-  run<true, kLastRow>(pass);
+  run<true, kShape>(pass);
 }
-template <bool kLastRow, int W>
+template <Shape kShape, int W>
 [[gnu::target("avx2,fma")]] void run_avx2(Pass<W>& pass) {
-  run<true, kLastRow>(pass);
+  run<true, kShape>(pass);
 }
-template <bool kLastRow, int W>
+template <Shape kShape, int W>
 void run_portable(Pass<W>& pass) {
-  run<false, kLastRow>(pass);
+  run<false, kShape>(pass);
 }
 
 /// The pass in the widest vector instructions of this machine.
-template <bool kLastRow, int W>
+template <Shape kShape, int W>
 void run_for_machine(Pass<W>& pass) {
   switch (core::cross_detail::vector_level()) {
-    case core::cross_detail::VectorLevel::kAvx512: run_avx512<kLastRow>(pass); break;
-    case core::cross_detail::VectorLevel::kAvx2: run_avx2<kLastRow>(pass); break;
-    case core::cross_detail::VectorLevel::kNone: run_portable<kLastRow>(pass); break;
+    case core::cross_detail::VectorLevel::kAvx512: run_avx512<kShape>(pass); break;
+    case core::cross_detail::VectorLevel::kAvx2: run_avx2<kShape>(pass); break;
+    case core::cross_detail::VectorLevel::kNone: run_portable<kShape>(pass); break;
   }
 }
 
@@ -275,10 +282,13 @@ void evaluate(const GarchModel& model, const GarchData& data, std::span<const do
   pass.s = rows.data() + data.rows();
   pass.l = l.data();
   const auto lag_one = [](const std::vector<int>& lags) { return lags.size() == 1 && lags[0] == 1; };
-  if (lag_one(model.ma_lags) && (model.ar_lags.empty() || lag_one(model.ar_lags)) && data.presample >= 1)
-    run_for_machine<true>(pass);
+  const bool last_row = lag_one(model.ma_lags) && (model.ar_lags.empty() || lag_one(model.ar_lags)) && data.presample >= 1;
+  if (last_row && model.form == VarianceForm::kPlain && !model.student_t)
+    run_for_machine<Shape::kPlainNormal>(pass);
+  else if (last_row)
+    run_for_machine<Shape::kLastRow>(pass);
   else
-    run_for_machine<false>(pass);
+    run_for_machine<Shape::kAny>(pass);
   constexpr double kSmallest = kTolerance * kTolerance;
   std::vector<double> one;
   for (std::size_t i = 0; i < count; ++i) {
