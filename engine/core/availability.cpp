@@ -1,6 +1,7 @@
 #include "engine/core/availability.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <stdexcept>
 
 namespace qorv::core {
@@ -28,6 +29,12 @@ void MARKAVAILABLE(std::span<const double> data, int nobs, int k, std::span<cons
   if (offset != 0) mark_missing(0, kDependentMissing);
   mark_missing(offset, kRegressorMissing);
 
+  narrow_to_present(marks, start, end);
+}
+
+void narrow_to_present(std::span<const int32_t> marks, int& start, int& end) {
+  if (start < 1 || end > static_cast<int>(std::min<std::size_t>(marks.size(), INT32_MAX)))
+    throw std::invalid_argument("narrow_to_present: sample outside the marks");
   int first = start;
   while (first <= end && marks[first - 1] != kAllPresent) ++first;
   start = first <= end ? first : end;

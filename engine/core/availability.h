@@ -29,4 +29,10 @@ enum Availability : int32_t {
 void MARKAVAILABLE(std::span<const double> data, int nobs, int k, std::span<const int> list,
                    double missing, int& start, int& end, std::span<int32_t> marks, int offset);
 
+/// MARKAVAILABLE's narrowing alone, on marks it made: `start` moves forward to the first
+/// observation of start..end marked 2 (to `end` when there is none) and `end` back to the
+/// last one from end down to the new start. Throws std::invalid_argument when start < 1 or
+/// end lies past the marks.
+void narrow_to_present(std::span<const int32_t> marks, int& start, int& end);
+
 }  // namespace qorv::core

@@ -113,7 +113,7 @@ bool estimation_sample(CvarSession& s) {
   int start = 1, end = g.nobs;
   core::MARKAVAILABLE(data, g.nobs, count, s.list, limits::kMissing, start, end, marks, 0);
   start = std::min(start + s.p, end + 1);
-  if (start <= end) core::MARKAVAILABLE(data, g.nobs, count, s.list, limits::kMissing, start, end, marks, 0);
+  if (start <= end) core::narrow_to_present(marks, start, end);
   start = std::max(g.sample_start, start);
   end = std::min(g.sample_end, end);
   if (start > end) {

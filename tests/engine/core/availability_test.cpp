@@ -70,6 +70,26 @@ TEST(Availability, WithoutAnOffsetEveryListedVariableDecides) {
   EXPECT_EQ(end, 7);
 }
 
+// The narrowing alone, on marks made before, over a later part of the sample: as the
+// marking call narrows, and refused outside the marks.
+TEST(Availability, MarksNarrowALaterSampleAlone) {
+  const std::vector<int32_t> marks{2, 0, 1, 2, 2, 0, 1};
+  struct Case {
+    int start, end, want_start, want_end;
+  };
+  for (const Case& c : {Case{2, 7, 4, 5}, Case{6, 7, 7, 7}, Case{1, 3, 1, 1}, Case{5, 5, 5, 5}}) {
+    int start = c.start, end = c.end;
+    narrow_to_present(marks, start, end);
+    EXPECT_EQ(start, c.want_start) << c.start << ".." << c.end;
+    EXPECT_EQ(end, c.want_end) << c.start << ".." << c.end;
+  }
+  int start = 0, end = 3;
+  EXPECT_THROW(narrow_to_present(marks, start, end), std::invalid_argument);
+  start = 1;
+  end = 8;
+  EXPECT_THROW(narrow_to_present(marks, start, end), std::invalid_argument);
+}
+
 TEST(Availability, ArgumentsOutsideTheDataAreRefused) {
   Equation e = make({1, 2, 3, 4, 5, 6, 7}, {1, 1, 1, 1, 1, 1, 1}, {1, 1, 1, 1, 1, 1, 1});
   int start = 1, end = 7;
