@@ -1,7 +1,6 @@
 #include "engine/core/availability.h"
 
 #include <algorithm>
-#include <cstdint>
 #include <stdexcept>
 
 namespace qorv::core {
@@ -33,7 +32,7 @@ void MARKAVAILABLE(std::span<const double> data, int nobs, int k, std::span<cons
 }
 
 void narrow_to_present(std::span<const int32_t> marks, int& start, int& end) {
-  if (start < 1 || end > static_cast<int>(std::min<std::size_t>(marks.size(), INT32_MAX)))
+  if (start < 1 || (end > 0 && static_cast<std::size_t>(end) > marks.size()))
     throw std::invalid_argument("narrow_to_present: sample outside the marks");
   int first = start;
   while (first <= end && marks[first - 1] != kAllPresent) ++first;

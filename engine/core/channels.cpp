@@ -215,16 +215,17 @@ bool open_safely(int unit, const std::filesystem::path& path, OpenMode mode) {
 
 bool open_channel(int unit, const std::filesystem::path& path, OpenMode mode) {
   close_channel(unit);
+  // Appending to a kept scratch file takes it up again at its end.
+  const bool scratch = mode == OpenMode::kScratch || (mode == OpenMode::kAppend && table().scratch.holds(path));
   // A folder, FIFO or device behind the name is never written to (nor waited on). A new
   // file is created exclusively, which refuses anything already there by itself; so is a
   // scratch file, in place of whatever stood there, unless it is the one made so before.
-  if (mode != OpenMode::kOld && mode != OpenMode::kNew && mode != OpenMode::kScratch &&
-      !(mode == OpenMode::kAppend && table().scratch.holds(path)) &&
+  if (mode != OpenMode::kOld && mode != OpenMode::kNew && !scratch &&
       file_reading::writable_target(path) != file_reading::Failure::kNone)
     return false;
   if (mode == OpenMode::kReplaceSafely || mode == OpenMode::kAppendSafely) return open_safely(unit, path, mode);
   Channel c;
-  if (mode == OpenMode::kScratch || (mode == OpenMode::kAppend && table().scratch.holds(path))) {
+  if (scratch) {
     open_scratch(c, path, mode == OpenMode::kAppend);
   } else if (mode == OpenMode::kOld) {
     c.stream = buffered(file_reading::open(path).file);

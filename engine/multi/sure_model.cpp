@@ -116,38 +116,28 @@ bool solve(std::vector<double> A, std::span<const double> c, int p, std::vector<
 
 /// E'E/n, packed m × m, of the m residual columns of `e` (n rows each). Each element is one
 /// long-double sum of its products in observation order; four elements are summed side by
-/// side, which keeps every sum's order, and so its value, while the sums overlap in time.
+/// side, which keeps every sum's order, and so its value, while the sums overlap in time
+/// (past the last element, the last is summed again and not stored).
 std::vector<double> residual_moments(const std::vector<double>& e, int m, int n) {
   const auto col = [&](int i) { return e.data() + static_cast<std::size_t>(i) * static_cast<std::size_t>(n); };
   std::vector<std::pair<int, int>> pairs;
   for (int i = 0; i < m; ++i)
     for (int j = 0; j <= i; ++j) pairs.emplace_back(i, j);
   std::vector<double> sigma(pairs.size(), 0.0);
-  std::size_t g = 0;
-  for (; g + 4 <= pairs.size(); g += 4) {
+  for (std::size_t g = 0; g < pairs.size(); g += 4) {
     const double* a[4];
     const double* b[4];
     for (std::size_t l = 0; l < 4; ++l) {
-      a[l] = col(pairs[g + l].first);
-      b[l] = col(pairs[g + l].second);
+      const auto& [i, j] = pairs[std::min(g + l, pairs.size() - 1)];
+      a[l] = col(i);
+      b[l] = col(j);
     }
-    long double s0 = 0.0L, s1 = 0.0L, s2 = 0.0L, s3 = 0.0L;
-    for (int t = 0; t < n; ++t) {
-      s0 += static_cast<long double>(a[0][t]) * b[0][t];
-      s1 += static_cast<long double>(a[1][t]) * b[1][t];
-      s2 += static_cast<long double>(a[2][t]) * b[2][t];
-      s3 += static_cast<long double>(a[3][t]) * b[3][t];
-    }
-    for (const auto& [l, sum] : {std::pair{0, s0}, {1, s1}, {2, s2}, {3, s3}})
-      sigma[packed(pairs[g + static_cast<std::size_t>(l)].first, pairs[g + static_cast<std::size_t>(l)].second)] =
-          static_cast<double>(sum / n);
-  }
-  for (; g < pairs.size(); ++g) {
-    const double* a = col(pairs[g].first);
-    const double* b = col(pairs[g].second);
-    long double sum = 0.0L;
-    for (int t = 0; t < n; ++t) sum += static_cast<long double>(a[t]) * b[t];
-    sigma[packed(pairs[g].first, pairs[g].second)] = static_cast<double>(sum / n);
+    long double sums[4] = {0.0L, 0.0L, 0.0L, 0.0L};
+    for (int t = 0; t < n; ++t)
+#pragma GCC unroll 4
+      for (std::size_t l = 0; l < 4; ++l) sums[l] += static_cast<long double>(a[l][t]) * b[l][t];
+    for (std::size_t l = 0; l < 4 && g + l < pairs.size(); ++l)
+      sigma[packed(pairs[g + l].first, pairs[g + l].second)] = static_cast<double>(sums[l] / n);
   }
   return sigma;
 }

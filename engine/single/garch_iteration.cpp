@@ -172,8 +172,8 @@ GarchStop garch_scores(const GarchModel& model, const GarchData& data, std::span
     for (size_t lane = 0; lane < 2 * used; ++lane)
       if (stops[lane] != GarchStop::kNone) return stops[lane];
     // Row t of the passes holds the up and down values of the four parameters side by
-    // side; their differences are divided four at a time.
-    // A pass of fewer parameters writes its spare lanes' differences into `spare`.
+    // side; their differences are divided four at a time (a pass of fewer parameters
+    // writes its spare lanes' differences into `spare`).
     using Four = core::LaneTypes<kPerPass>::Doubles;
     Four twice_step = Four{} + 1.0;
     std::array<double*, kPerPass> columns{};

@@ -56,6 +56,12 @@ Session& session() {
   return s;
 }
 
+/// The loaded rules from their start: no rule used yet.
+void start_over(Session& s) {
+  s.dropped.assign(s.script.rules.size(), false);
+  s.next_expectation = 0;
+}
+
 bool fits(const Rule& rule, Kind kind, int help_context, std::string_view match_text) {
   if (rule.kind != kind) return false;
   if (rule.number) {
@@ -134,10 +140,9 @@ void reset() { session() = Session{}; }
 void load(std::string_view text) {
   detail::Script script = detail::parse_script(text);
   Session& s = session();
-  s.dropped.assign(script.rules.size(), false);
   s.script = std::move(script);
   s.source.reset();
-  s.next_expectation = 0;
+  start_over(s);
 }
 
 void load_file(const std::filesystem::path& path) {
@@ -145,11 +150,7 @@ void load_file(const std::filesystem::path& path) {
   // (a runner that repeats a request names its script each time).
   Session& s = session();
   const std::optional<ScriptFile> now = file_as_now(path);
-  if (now && s.source && same_file(*now, *s.source)) {
-    s.dropped.assign(s.script.rules.size(), false);
-    s.next_expectation = 0;
-    return;
-  }
+  if (now && s.source && same_file(*now, *s.source)) return start_over(s);
   const file_reading::Contents file = file_reading::read_all(path);
   if (file.failure != file_reading::Failure::kNone)
     throw std::invalid_argument("cannot read the dialog script " + path.string());
