@@ -43,7 +43,7 @@ ChowStatistics chow_statistics(int t2, int t1, int k, const ChowSums& sums, doub
 /// Writes " Predictive failure test" and " Structural stability test" (the lines after the
 /// forecast summary), each with its chi-squared form and, on the next line, its F form,
 /// the "=" of both in column 40. A negative statistic prints "*NONE*". Writes nothing for
-/// t2 < 1. (The diagnostic tests table shows the same two tests as its rows E and F.)
+/// t2 < 1. (The diagnostic tests table shows the same two tests as its last rows.)
 void CHOWTESTS(int t2, int t1, int k, const ChowSums& sums, double threshold, int channel);
 
 }  // namespace qorv::diagnostics

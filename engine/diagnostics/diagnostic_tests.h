@@ -33,10 +33,13 @@ struct DiagnosticStatistics {
 DiagnosticStatistics diagnostic_statistics();
 
 /// `DIAGNOSTICTESTS`: writes the table for the current estimate on `channel`: two blank
-/// lines, "Diagnostic Tests" from column 32, the heading between rules, rows A to D, for
-/// an OLS estimate (method 1) with observations kept back (the request's predictive-
-/// failure count) rows E and F of `CHOWTESTS`, a rule and the footnotes. Statistics that
-/// cannot be computed print "*NONE*"; no test stops the table.
+/// lines, "Diagnostic Tests" from column 32, the heading between rules, the four rows
+/// above, then, for an OLS estimate (method 1) with observations kept back (the request's
+/// predictive-failure count), the predictive-failure row and, when more than k were kept
+/// back, the stability row (`chow_statistics`, the statistics `CHOWTESTS` prints after a
+/// forecast), a rule and the footnotes. The rows are lettered A, B, ... in the order the
+/// table lists them. Statistics that cannot be computed print "*NONE*"; no test stops the
+/// table.
 void DIAGNOSTICTESTS(int channel);
 
 }  // namespace qorv::diagnostics
