@@ -90,11 +90,9 @@ DataGrid::DataGrid(QWidget* parent) : QTableView(parent) { setItemDelegate(new T
 
 std::optional<CopyBlock> DataGrid::selected_block() const {
   if (selectionModel() == nullptr) return std::nullopt;
-  const QItemSelection selection = selectionModel()->selection();
-  if (selection.isEmpty()) return std::nullopt;
   long cells = 0;
   CopyBlock block{model()->columnCount(), 1, model()->rowCount(), 1};
-  for (const QItemSelectionRange& range : selection) {
+  for (const QItemSelectionRange& range : selectionModel()->selection()) {
     cells += static_cast<long>(range.width()) * range.height();
     block.first_var = std::min(block.first_var, range.left() + 1);
     block.last_var = std::max(block.last_var, range.right() + 1);
