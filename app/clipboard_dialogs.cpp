@@ -87,6 +87,13 @@ CopyDataDialog::CopyDataDialog(const HostWorkspace& ws, QWidget* parent)
   layout->addWidget(ok_cancel(this));
 }
 
+void CopyDataDialog::preset(const CopyBlock& block) {
+  first_var_->setCurrentIndex(block.first_var - 1);
+  last_var_->setCurrentIndex(block.last_var - 1);
+  first_obs_->setCurrentIndex(block.first_obs - 1);
+  last_obs_->setCurrentIndex(block.last_obs - 1);
+}
+
 int CopyDataDialog::first_variable() const { return first_var_->currentIndex() + 1; }
 int CopyDataDialog::last_variable() const { return last_var_->currentIndex() + 1; }
 int CopyDataDialog::first_observation() const { return first_obs_->currentIndex() + 1; }

@@ -4,6 +4,7 @@
 
 #include <QDialog>
 
+#include "app/clipboard_text.h"
 #include "app/host_workspace.h"
 
 class QButtonGroup;
@@ -16,7 +17,10 @@ namespace zelvorin {
 /// (and descriptions) head the copied columns. OK checks both ranges ("Invalid data").
 class CopyDataDialog : public QDialog {
  public:
+  /// Opens on the whole data set.
   explicit CopyDataDialog(const HostWorkspace& ws, QWidget* parent = nullptr);
+  /// Opens on the variables and observations of `block` instead (its header is not read).
+  void preset(const CopyBlock& block);
   /// The chosen ranges, from 1.
   int first_variable() const;
   int last_variable() const;

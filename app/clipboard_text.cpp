@@ -5,8 +5,10 @@
 
 #include <algorithm>
 #include <array>
-#include <charconv>
+#include <cmath>
+#include <limits>
 
+#include "app/value_text.h"
 #include "shared/exchange_slots.h"
 
 namespace zelvorin {
@@ -55,20 +57,6 @@ const QString kNoData = QStringLiteral("No compatible data in the clipboard!");
 
 long copy_size_estimate(const CopyBlock& block) {
   return (20L * (block.last_obs - block.first_obs) + 112L) * (block.last_var - block.first_var + 1);
-}
-
-QString value_text(double value) {
-  if (value == limits::kMissing) return QStringLiteral("*NONE*");
-  // The shortest text that reads back to the same double, whatever the toolkit's own
-  // conversion does; only the decimal point and the exponent letter are the user's.
-  std::array<char, 32> digits{};
-  const auto [end, ec] = std::to_chars(digits.data(), digits.data() + digits.size(), value);
-  if (ec != std::errc()) return {};
-  QString text = QString::fromLatin1(digits.data(), end - digits.data());
-  const QLocale locale;
-  if (locale.decimalPoint() != QStringLiteral(".")) text.replace(QLatin1Char('.'), locale.decimalPoint());
-  if (locale.exponential() != QStringLiteral("e")) text.replace(QLatin1Char('e'), locale.exponential());
-  return text;
 }
 
 QString copy_text(const HostWorkspace& ws, const CopyBlock& block) {
@@ -160,6 +148,31 @@ QChar field_separator(const QString& text) {
   return QLocale().decimalPoint() == QStringLiteral(",") ? QLatin1Char(';') : QLatin1Char(',');
 }
 
+/// True when `field` reads as a value: a number in the user's locale or "*NONE*".
+bool value_field(const QString& field) {
+  const QString text = field.trimmed();
+  if (text == QLatin1String("*NONE*")) return true;
+  return !std::isnan(TextToValue(text, std::numeric_limits<double>::quiet_NaN()));
+}
+
+/// True when the fields after the first hold no value: names, descriptions or blanks.
+bool no_values_after_first(const QStringList& fields) {
+  return std::none_of(fields.begin() + 1, fields.end(), value_field);
+}
+
+/// A names row as the grid's Copy writes it: a blank over the label column, then names
+/// (some may be blank), never a number.
+bool names_row(const QStringList& fields) {
+  return fields.size() > 1 && fields.front().trimmed().isEmpty() && no_values_after_first(fields) &&
+         std::any_of(fields.begin() + 1, fields.end(), [](const QString& f) { return !f.trimmed().isEmpty(); });
+}
+
+/// A descriptions row under a names row: a blank over the label column, then texts or
+/// blanks, never a number.
+bool descriptions_row(const QStringList& fields) {
+  return fields.size() > 1 && fields.front().trimmed().isEmpty() && no_values_after_first(fields);
+}
+
 /// True when the rows' first fields are observation labels of `ws`, one after another.
 bool labels_first(const std::vector<QStringList>& rows, const HostWorkspace& ws) {
   if (rows.empty()) return false;
@@ -189,24 +202,25 @@ GridBlock read_grid_block(const QString& text, const HostWorkspace& ws, int row,
   const QChar separator = field_separator(text);
   std::vector<QStringList> rows;
   std::vector<int> line_numbers;  // of each row in the text, from 1
-  bool header = false;
+  int header = 0;                 // header rows passed over
   const QStringList lines = text_lines(text);
   for (qsizetype n = 0; n < lines.size(); ++n) {
     QStringList fields = lines[n].split(separator);
     if (separator == QLatin1Char('\t') && fields.size() > 1 && fields.back().isEmpty()) fields.removeLast();
-    // Names and descriptions over the values: their first field, over the labels, is blank.
-    if (rows.empty() && fields.size() > 1 && fields.front().trimmed().isEmpty()) {
-      header = true;
+    // Names over the values, and descriptions under the names, as the grid's Copy writes
+    // them; a first row that holds a number is data, its empty first field a missing value.
+    if (n == header && (header == 0 ? names_row(fields) : header == 1 && descriptions_row(fields))) {
+      ++header;
       continue;
     }
     rows.push_back(fields);
     line_numbers.push_back(static_cast<int>(n) + 1);
   }
   if (rows.empty()) return refused_block(kNoData);
-  // A label column is passed over when a header row shows the block is a copy of the
-  // grid, or when the labels cannot be read as values (annual labels can).
+  // A label column is passed over when a names row over it shows the block is a copy of
+  // the grid, or when the labels cannot be read as values (undated and annual labels can).
   const bool labels = labels_first(rows, ws) &&
-                      (header || TextToValue(rows.front().front(), limits::kMissing) == limits::kMissing);
+                      (header > 0 || !value_field(rows.front().front()));
   const int skipped = labels ? 1 : 0;
   GridBlock out;
   out.rows = static_cast<int>(rows.size());

@@ -34,11 +34,6 @@ struct CopyBlock {
 long copy_size_estimate(const CopyBlock& block);
 inline constexpr long kCopyEstimateLimit = 100000;
 
-/// A value as a cell shows it: the shortest text that reads back to the same double, with
-/// the user's decimal point and exponent letter and no thousands separators; "*NONE*" for
-/// the missing code.
-QString value_text(double value);
-
 /// The block as text (CRLF line ends). The block must lie inside the data set.
 QString copy_text(const HostWorkspace& ws, const CopyBlock& block);
 
@@ -81,10 +76,13 @@ struct GridBlock {
 /// Reads the clipboard's block for the cell at `row`, `column` (from 0) of the grid over
 /// `ws`: fields separated by tabs (by commas, or semicolons under a comma decimal point,
 /// when the text has no tab), one line per observation, numbers in the user's locale,
-/// "*NONE*" or an empty field for the missing code. Header rows (their first field blank)
-/// and a column of the data set's observation labels, as the grid's Copy writes them, are
-/// passed over. Refused, with the first bad cell named: a field that is no number, and a
-/// cell that would fall outside the data set.
+/// "*NONE*" or an empty field for the missing code. A names row and a descriptions row
+/// under it, as the grid's Copy writes them (a blank over the label column, then texts,
+/// never a number), are passed over; so is a column of the data set's observation labels
+/// under such a names row, or one of labels that are not plain numbers. Any other row or
+/// column is values: a block whose first cell is empty starts with a missing value.
+/// Refused, with the first bad cell named: a field that is no number, and a cell that
+/// would fall outside the data set.
 GridBlock read_grid_block(const QString& text, const HostWorkspace& ws, int row, int column);
 
 }  // namespace zelvorin

@@ -3,13 +3,18 @@
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QKeyEvent>
+#include <QLineEdit>
 #include <QMdiSubWindow>
 #include <QPushButton>
+#include <QStyledItemDelegate>
 #include <QVBoxLayout>
 
-#include "app/clipboard_text.h"
+#include <algorithm>
+
 #include "app/engine_link.h"
 #include "app/user_messages.h"
+#include "app/value_text.h"
 #include "qtshared/help.h"
 #include "shared/exchange_slots.h"
 
@@ -26,7 +31,7 @@ double& DataGridModel::cell(const QModelIndex& index) const {
 
 QVariant DataGridModel::data(const QModelIndex& index, int role) const {
   if (!index.isValid() || (role != Qt::DisplayRole && role != Qt::EditRole)) return {};
-  return value_text(cell(index));
+  return cell_text(cell(index));
 }
 
 QVariant DataGridModel::headerData(int section, Qt::Orientation orientation, int role) const {
@@ -66,6 +71,59 @@ void DataGridModel::reload() {
   endResetModel();
 }
 
+namespace {
+
+/// Hands a cell's text to the model only when the user changed it: the text shown has
+/// fifteen digits, and writing it back unchanged would round the value to them.
+class TypedTextDelegate : public QStyledItemDelegate {
+ public:
+  using QStyledItemDelegate::QStyledItemDelegate;
+  void setModelData(QWidget* editor, QAbstractItemModel* model, const QModelIndex& index) const override {
+    if (const auto* line = qobject_cast<const QLineEdit*>(editor); line != nullptr && !line->isModified()) return;
+    QStyledItemDelegate::setModelData(editor, model, index);
+  }
+};
+
+}  // namespace
+
+DataGrid::DataGrid(QWidget* parent) : QTableView(parent) { setItemDelegate(new TypedTextDelegate(this)); }
+
+std::optional<CopyBlock> DataGrid::selected_block() const {
+  if (selectionModel() == nullptr) return std::nullopt;
+  long cells = 0;
+  CopyBlock block{model()->columnCount(), 1, model()->rowCount(), 1};
+  for (const QItemSelectionRange& range : selectionModel()->selection()) {
+    cells += static_cast<long>(range.width()) * range.height();
+    block.first_var = std::min(block.first_var, range.left() + 1);
+    block.last_var = std::max(block.last_var, range.right() + 1);
+    block.first_obs = std::min(block.first_obs, range.top() + 1);
+    block.last_obs = std::max(block.last_obs, range.bottom() + 1);
+  }
+  if (cells < 2) return std::nullopt;
+  return block;
+}
+
+void DataGrid::move_down() {
+  const QModelIndex below = currentIndex().siblingAtRow(currentIndex().row() + 1);
+  if (below.isValid()) setCurrentIndex(below);
+}
+
+void DataGrid::keyPressEvent(QKeyEvent* event) {
+  const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+  if (enter && (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier && state() != EditingState) {
+    move_down();
+    return;
+  }
+  QTableView::keyPressEvent(event);
+}
+
+void DataGrid::closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint) {
+  QTableView::closeEditor(editor, hint);
+  // The delegate ends an edit with Enter by submitting; focus leaving, Escape and Tab
+  // give other hints.
+  if (hint == QAbstractItemDelegate::SubmitModelCache) move_down();
+}
+
 void DataGrid::commit_edit() {
   // Moving the current cell commits and closes an open editor; "moving" it onto itself
   // does the same without leaving the cell.
@@ -84,8 +142,8 @@ DataEditor::DataEditor(HostState& state, QWidget* parent) : QWidget(parent), sta
   // Fixed row heights and column widths: the grid opens at once on the largest data set.
   grid_->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
   grid_->horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
-  // Wide enough for a value that needs all seventeen digits, and the cell's margins.
-  grid_->horizontalHeader()->setDefaultSectionSize(fontMetrics().horizontalAdvance(QStringLiteral("-0.30000000000000004")) +
+  // Wide enough for the longest text of fifteen digits, and the cell's margins.
+  grid_->horizontalHeader()->setDefaultSectionSize(fontMetrics().horizontalAdvance(QStringLiteral("-0.000123456789012345")) +
                                                    2 * fontMetrics().averageCharWidth());
   grid_->verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 8);
   grid_->setWordWrap(false);

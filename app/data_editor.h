@@ -7,17 +7,18 @@
 #include <QWidget>
 
 #include <functional>
+#include <optional>
 
+#include "app/clipboard_text.h"
 #include "app/host_state.h"
 
 class QPushButton;
 
 namespace zelvorin {
 
-struct GridBlock;
-
-/// The cells of the grid are the workspace's values; no item is kept per cell. Column
-/// headers are the names, row headers the observation labels.
+/// The cells of the grid are the workspace's values; no item is kept per cell. A cell
+/// shows its value in the general format (`cell_text`); the value keeps every bit until a
+/// text is typed over it. Column headers are the names, row headers the observation labels.
 class DataGridModel : public QAbstractTableModel {
  public:
   explicit DataGridModel(HostWorkspace& ws, QObject* parent = nullptr) : QAbstractTableModel(parent), ws_(ws) {}
@@ -42,14 +43,26 @@ class DataGridModel : public QAbstractTableModel {
   bool edited_ = false;
 };
 
-/// The grid view.
+/// The grid view, worked as a spreadsheet: Enter stores the cell typed and moves to the
+/// cell below (Tab to the right), and a cell opened and left without a change is not
+/// written back.
 class DataGrid : public QTableView {
  public:
-  using QTableView::QTableView;
+  explicit DataGrid(QWidget* parent = nullptr);
   /// Stores the text of a cell still being typed.
   void commit_edit();
   /// Drops the text of a cell still being typed.
   void drop_edit();
+  /// The variables and observations (from 1) of a selection of two or more cells, the
+  /// rectangle around it when scattered; empty for a single cell or none.
+  std::optional<CopyBlock> selected_block() const;
+
+ protected:
+  void keyPressEvent(QKeyEvent* event) override;
+  void closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint) override;
+
+ private:
+  void move_down();
 };
 
 class DataEditor : public QWidget {

@@ -151,6 +151,8 @@ std::optional<StoredGeometry> MainWindow::variables_geometry() const {
 bool MainWindow::copy_data_block() {
   const ModalHint hint;
   CopyDataDialog dialog(state_.ws, this);
+  // A block selected in the grid is what the user means to copy.
+  if (const std::optional<CopyBlock> selected = data_editor_->grid()->selected_block()) dialog.preset(*selected);
   if (dialog.exec() != QDialog::Accepted) return false;
   CopyBlock block{dialog.first_variable(), dialog.last_variable(), dialog.first_observation(),
                   dialog.last_observation(),
