@@ -27,6 +27,7 @@
 #include "shared/exchange_slots.h"
 #include "shared/temp_files.h"
 #include "tests/app/app_test_support.h"
+#include "tests/support/environment_variable.h"
 
 namespace {
 
@@ -72,27 +73,7 @@ TEST(MainWindow, UnusableTemporaryFolderIsReportedAndReplaced) {
   EXPECT_TRUE(std::filesystem::is_directory(window.state().temp_folder));
 }
 
-/// Sets an environment variable (unsets it for nullopt) for its lifetime.
-class EnvironmentVariable {
- public:
-  EnvironmentVariable(const char* name, const std::optional<std::string>& value) : name_(name) {
-    if (const char* old = std::getenv(name)) old_ = old;
-    set(value);
-  }
-  ~EnvironmentVariable() { set(old_); }
-  EnvironmentVariable(const EnvironmentVariable&) = delete;
-  EnvironmentVariable& operator=(const EnvironmentVariable&) = delete;
-
- private:
-  void set(const std::optional<std::string>& value) {
-    if (value)
-      ::setenv(name_, value->c_str(), 1);
-    else
-      ::unsetenv(name_);
-  }
-  const char* name_;
-  std::optional<std::string> old_;
-};
+using zv_test::EnvironmentVariable;
 
 // With no runtime folder and no usable TMPDIR there is no folder for temporary files: the
 // program says so at start and gives the engine no folder (never "/" or the working folder).

@@ -15,53 +15,21 @@
 #include <optional>
 #include <string>
 
+#include "tests/support/environment_variable.h"
 #include "tests/support/scratch_folder.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-/// Sets XDG_RUNTIME_DIR for its lifetime and puts back what was there.
-class RuntimeVariable {
- public:
-  explicit RuntimeVariable(const std::optional<std::string>& value) {
-    if (const char* old = std::getenv("XDG_RUNTIME_DIR")) old_ = old;
-    if (value)
-      ::setenv("XDG_RUNTIME_DIR", value->c_str(), 1);
-    else
-      ::unsetenv("XDG_RUNTIME_DIR");
-  }
-  ~RuntimeVariable() {
-    if (old_)
-      ::setenv("XDG_RUNTIME_DIR", old_->c_str(), 1);
-    else
-      ::unsetenv("XDG_RUNTIME_DIR");
-  }
-  RuntimeVariable(const RuntimeVariable&) = delete;
-  RuntimeVariable& operator=(const RuntimeVariable&) = delete;
-
- private:
-  std::optional<std::string> old_;
+/// XDG_RUNTIME_DIR set (unset for nullopt) while it lives.
+struct RuntimeVariable : zv_test::EnvironmentVariable {
+  explicit RuntimeVariable(const std::optional<std::string>& value) : EnvironmentVariable("XDG_RUNTIME_DIR", value) {}
 };
 
-/// Sets TMPDIR for its lifetime and puts back what was there.
-class TmpdirVariable {
- public:
-  explicit TmpdirVariable(const std::string& value) {
-    if (const char* old = std::getenv("TMPDIR")) old_ = old;
-    ::setenv("TMPDIR", value.c_str(), 1);
-  }
-  ~TmpdirVariable() {
-    if (old_)
-      ::setenv("TMPDIR", old_->c_str(), 1);
-    else
-      ::unsetenv("TMPDIR");
-  }
-  TmpdirVariable(const TmpdirVariable&) = delete;
-  TmpdirVariable& operator=(const TmpdirVariable&) = delete;
-
- private:
-  std::optional<std::string> old_;
+/// TMPDIR set while it lives.
+struct TmpdirVariable : zv_test::EnvironmentVariable {
+  explicit TmpdirVariable(const std::string& value) : EnvironmentVariable("TMPDIR", value) {}
 };
 
 /// Folders that `folder_is_writable` finds unwritable while it lives, whoever runs the
