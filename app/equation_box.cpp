@@ -96,7 +96,7 @@ void get_equation_box(QWidget* parent, QPlainTextEdit* box, const QString& filte
 }
 
 void open_kept_plots(HostState& state, int kept, const std::function<void(const QString&)>& open_plot) {
-  if (kept <= 0) return;
+  if (kept <= 0 || state.temp_folder.empty()) return;
   for (int n = state.plot_counter + kept; n > state.plot_counter; --n) {
     const auto path = state.temp_folder / temp_files::plot_file_name(static_cast<unsigned>(n));
     if (open_plot) open_plot(QString::fromStdString(path.string()));

@@ -448,6 +448,7 @@ bool EstimationWindow::start() {
 }
 
 bool EstimationWindow::reload_equation_boxes() {
+  if (state_.temp_folder.empty()) return false;  // never a name in the working folder
   QFile file(QString::fromStdString((state_.temp_folder / temp_files::kEquationBox).string()));
   if (!file.open(QIODevice::ReadOnly)) return false;
   QStringList records;

@@ -5,6 +5,7 @@
 #include "app/guarded_application.h"
 #include "app/main_window.h"
 #include "app/program_name.h"
+#include "app/quit_signals.h"
 #include "app/splash_window.h"
 #include "shared/ini_file.h"
 
@@ -22,6 +23,10 @@ int main(int argc, char* argv[]) {
   const std::vector<std::string> parameters(argv + 1, argv + argc);
   QObject::connect(splash, &zelvorin::SplashWindow::closed, &window,
                    [&window, parameters] { window.splash_closed(parameters); });
+  // A logout or a closed terminal ends the program as its Exit does, without the question.
+  zelvorin::QuitSignals quit_signals;
+  QObject::connect(&quit_signals, &zelvorin::QuitSignals::quit_requested, &window,
+                   &zelvorin::MainWindow::quit_without_question);
   window.show();
   return QApplication::exec();
 }

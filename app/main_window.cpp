@@ -17,6 +17,8 @@
 #include <QToolBar>
 #include <QVBoxLayout>
 
+#include <cstdlib>
+
 #include "app/engine_link.h"
 #include "app/engine_request.h"
 #include "app/command_editor.h"
@@ -289,7 +291,8 @@ void MainWindow::settle_folders() {
   if (!temp.message.isEmpty()) user_messages().show(MessageKind::kWarning, temp.message);
   state_.temp_folder = temp.folder;
   temp_files::publish_session_folder(temp.folder);  // the dialog library finds its panel file there
-  engine::register_char(charset::kTempFolder, temp_files::folder_text(temp.folder));
+  // No folder leaves the setting blank: the engine then makes no temporary file at all.
+  engine::register_char(charset::kTempFolder, temp.folder.empty() ? std::string() : temp_files::folder_text(temp.folder));
   // Plot files are numbered afresh in a new folder, on both sides of the exchange.
   state_.plot_counter = 0;
   engine::register_int(slots::kPlotCounters, 0);
@@ -348,13 +351,19 @@ void MainWindow::OpenCommandLineFile(const std::vector<std::string>& parameters)
 }
 
 void MainWindow::closeEvent(QCloseEvent* event) {
-  if (state_.busy ||
-      !user_messages().ask(MessageKind::kWarning,
-                           QStringLiteral("Are you sure you want to exit? All unsaved data will be lost."),
-                           Question::kYesNo)) {
+  if (!quitting_ &&
+      (state_.busy ||
+       !user_messages().ask(MessageKind::kWarning,
+                            QStringLiteral("Are you sure you want to exit? All unsaved data will be lost."),
+                            Question::kYesNo))) {
     event->ignore();
     return;
   }
+  write_settings_at_exit();
+  event->accept();
+}
+
+void MainWindow::write_settings_at_exit() {
   ini::IniFile file = ini::IniFile::load(ini_path_);
   AppSettings s = state_.settings;
   s.maximized = isMaximized();
@@ -362,7 +371,18 @@ void MainWindow::closeEvent(QCloseEvent* event) {
   s.workdir = dialog_folder::start().string();
   write_exit_settings(file, s, qtshared::place_of(normalGeometry()), variables_geometry());
   file.save();
-  event->accept();
+}
+
+void MainWindow::quit_without_question() {
+  quitting_ = true;
+  if (!state_.busy && QApplication::activeModalWidget() == nullptr) {
+    close();
+    return;
+  }
+  write_settings_at_exit();
+  std::error_code ec;
+  fs::remove_all(state_.temp_folder, ec);
+  std::_Exit(0);
 }
 
 QString MainWindow::status_text() const { return status_label_->text(); }

@@ -110,6 +110,11 @@ class MainWindow : public QMainWindow {
   /// The "Single" (page 1) and "Multi" (page 2) buttons: the estimation window comes
   /// forward maximised at that page.
   void show_estimation(int page);
+  /// Quits without the exit question (the session is ending: SIGTERM, SIGHUP): the
+  /// settings are written and the temporary folder removed as at a normal exit. When a
+  /// request or a dialog holds the program, nothing would return to the event loop in
+  /// time, so the process ends here once both are done.
+  void quit_without_question();
 
  protected:
   void showEvent(QShowEvent* event) override;
@@ -118,6 +123,8 @@ class MainWindow : public QMainWindow {
   void dropEvent(QDropEvent* event) override;
 
  private:
+  /// Writes the settings kept from one run to the next (window place, folders, fonts).
+  void write_settings_at_exit();
   void create_menus();
   void create_edit_menu();
   void create_window_menu();
@@ -222,6 +229,7 @@ class MainWindow : public QMainWindow {
   charts::DesktopGraphServices graph_services_;  ///< the graph windows' dialogs
   std::vector<std::string> pending_parameters_;
   bool shown_ = false;
+  bool quitting_ = false;  ///< the session ends: no exit question
 };
 
 }  // namespace zelvorin

@@ -19,7 +19,17 @@ TempChoice choose_temp_folder(const std::string& configured) {
   TempChoice choice;
   const temp_files::TempFolder base = temp_files::resolve_temp_folder(configured);
   if (base.configured_unusable) choice.message = QString::fromLatin1(temp_files::kUnusableFolderMessage);
-  choice.folder = temp_files::make_process_folder(base.folder);
+  std::string why = base.why;
+  if (!base.folder.empty()) {
+    temp_files::remove_stale_run_folders(base.folder);
+    const temp_files::PrivateFolder own = temp_files::make_process_folder(base.folder);
+    choice.folder = own.folder;
+    why = own.why;
+  }
+  if (choice.folder.empty()) {
+    if (!choice.message.isEmpty()) choice.message += QLatin1Char('\n');
+    choice.message += QString::fromLatin1(kNoTempFolderMessage).arg(QString::fromStdString(why));
+  }
   return choice;
 }
 

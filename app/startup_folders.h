@@ -13,13 +13,20 @@ namespace zelvorin {
 /// fixed when the program was installed.
 std::filesystem::path program_folder(const std::filesystem::path& executable_folder);
 
+/// Said at start when no folder for temporary files can be had (%1: why).
+inline constexpr const char* kNoTempFolderMessage =
+    "Unable to make a folder for temporary files (%1) - results pages, graphs and editor panels cannot be "
+    "shown. Choose another location for temporary files via the Options dialog.";
+
 struct TempChoice {
   std::filesystem::path folder;  ///< this run's own folder, created; empty when none could be made
   QString message;               ///< a warning to show, or empty
 };
 
 /// The configured folder when usable, else a private per-user folder; inside it a folder
-/// of this process's own, so that two running copies never share files.
+/// of this process's own, so that two running copies never share files. The run folders
+/// left there by this user's programs that have ended are removed first. With no folder,
+/// the message says so.
 TempChoice choose_temp_folder(const std::string& configured);
 
 }  // namespace zelvorin

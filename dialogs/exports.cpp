@@ -117,7 +117,9 @@ std::filesystem::path temp_folder() {
 }
 
 QString read_panel_file() {
-  QFile file(qtshared::path_to_qt((temp_folder() / std::string(temp_files::kEditorPanel)).string()));
+  const std::filesystem::path folder = temp_folder();
+  if (folder.empty()) return {};  // never a name in the working folder
+  QFile file(qtshared::path_to_qt((folder / std::string(temp_files::kEditorPanel)).string()));
   if (!file.open(QIODevice::ReadOnly)) return {};
   QByteArray bytes = file.readAll();
   bytes.replace("\r\n", "\n");

@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <map>
 #include <memory>
@@ -59,6 +60,8 @@ struct Channel {
   bool safe = false;            ///< a safe mode: records collect in `pending`
   bool scratch = false;         ///< a scratch file: kept open when the channel closes
   ScratchState state;           ///< a scratch file's place (`at` follows the writing)
+  bool temporary = false;       ///< opened kTemporary
+  int error = 0;                ///< the system's error of the first failed write
   std::size_t bytes_read = 0;   ///< bytes taken so far, bounded by file_reading::kMaxFileBytes
   std::string pending;          ///< the new file's bytes, written on a clean close
 };
@@ -119,6 +122,7 @@ class ScratchFiles {
 struct ChannelTable {
   std::map<int, Channel> open;  ///< open channels by number
   ScratchFiles scratch;         ///< scratch files between their uses
+  int failure = 0;              ///< the error of the last failed open or close
 };
 
 ChannelTable& table() {
@@ -136,7 +140,8 @@ const char* fopen_mode(OpenMode mode) {
     case OpenMode::kAppend: return "ab";
     case OpenMode::kReplaceSafely:
     case OpenMode::kAppendSafely:
-    case OpenMode::kScratch: break;
+    case OpenMode::kScratch:
+    case OpenMode::kTemporary: break;
   }
   return "rb";
 }
@@ -156,6 +161,15 @@ Stream buffered(FileHandle file) {
   return s;
 }
 
+/// A stream on the temporary file `path`, made anew (see temp_files::create_temp_file).
+Stream create_temporary(const std::filesystem::path& path) {
+  const int fd = temp_files::create_temp_file(path);
+  if (fd < 0) return {};
+  std::FILE* f = ::fdopen(fd, "wb");
+  if (f == nullptr) ::close(fd);
+  return buffered(FileHandle{f});
+}
+
 /// Puts `c` on the scratch file of `path`: the kept one, positioned at its start (or at
 /// its end, `at_end`), else one made anew in place of whatever stands under the name.
 void open_scratch(Channel& c, const std::filesystem::path& path, bool at_end) {
@@ -170,24 +184,50 @@ void open_scratch(Channel& c, const std::filesystem::path& path, bool at_end) {
       return;
     }
   }
-  std::error_code ec;
-  std::filesystem::remove(path, ec);
-  c.stream = buffered(FileHandle{std::fopen(path.c_str(), "wbx")});
+  c.stream = create_temporary(path);
   struct stat st {};
   if (c.stream.file && ::fstat(::fileno(c.stream.file.get()), &st) != 0) c.stream = {};
   c.state = ScratchState{st.st_dev, st.st_ino, 0, 0};
 }
 
+/// Records in `error`, unless it holds an earlier one, the system's error of a failure
+/// (EIO when it set none) and returns false.
+bool failed(int& error) {
+  if (error == 0) error = errno != 0 ? errno : EIO;
+  return false;
+}
+
+/// Records the failure of an opening and returns false.
+bool open_failed() {
+  table().failure = 0;
+  return failed(table().failure);
+}
+
 /// Closes a scratch channel: its file ends where the writing stopped (emptied for
-/// `emptied`) and stays open for its next use. False when the records could not be written.
+/// `emptied`) and stays open for its next use. False when a record, the flush or the
+/// ending failed.
 bool close_scratch(Channel& c, bool emptied) {
   std::FILE* f = c.stream.file.get();
-  bool done = std::fflush(f) == 0;
-  const long end = emptied ? 0 : c.state.at;
-  if (done && end < std::max(c.state.length, c.state.at)) done = ::ftruncate(::fileno(f), end) == 0;
+  errno = 0;
+  if (std::fflush(f) != 0) failed(c.error);
+  // An incomplete file is emptied: nobody reads half of it.
+  const long end = emptied || c.error != 0 ? 0 : c.state.at;
+  if (end < std::max(c.state.length, c.state.at) && ::ftruncate(::fileno(f), end) != 0) failed(c.error);
   c.state.length = end;
   table().scratch.keep(c.path, KeptScratch{std::move(c.stream), c.state});
-  return done;
+  if (c.error != 0) table().failure = c.error;
+  return c.error == 0;
+}
+
+/// Closes a temporary channel, deleting its file unless it was written whole and is kept.
+bool close_temporary(Channel& c, CloseMode mode) {
+  errno = 0;
+  const bool closed = std::fclose(c.stream.file.release()) == 0;
+  if (!closed) failed(c.error);
+  const bool done = c.error == 0;
+  if (!done || mode == CloseMode::kDelete) ::unlink(c.path.c_str());
+  if (!done) table().failure = c.error;
+  return done || mode == CloseMode::kDelete;
 }
 
 /// Opens `unit` for a safe mode: nothing touches the disk before the close.
@@ -215,24 +255,33 @@ bool open_safely(int unit, const std::filesystem::path& path, OpenMode mode) {
 
 bool open_channel(int unit, const std::filesystem::path& path, OpenMode mode) {
   close_channel(unit);
+  errno = 0;
   // Appending to a kept scratch file takes it up again at its end.
   const bool scratch = mode == OpenMode::kScratch || (mode == OpenMode::kAppend && table().scratch.holds(path));
+  const bool temporary = mode == OpenMode::kTemporary;
   // A folder, FIFO or device behind the name is never written to (nor waited on). A new
   // file is created exclusively, which refuses anything already there by itself; so is a
-  // scratch file, in place of whatever stood there, unless it is the one made so before.
-  if (mode != OpenMode::kOld && mode != OpenMode::kNew && !scratch &&
+  // scratch or temporary file, in place of whatever stood there, unless it is the scratch
+  // file made so before.
+  if (mode != OpenMode::kOld && mode != OpenMode::kNew && !scratch && !temporary &&
       file_reading::writable_target(path) != file_reading::Failure::kNone)
-    return false;
-  if (mode == OpenMode::kReplaceSafely || mode == OpenMode::kAppendSafely) return open_safely(unit, path, mode);
+    return open_failed();
+  if (mode == OpenMode::kReplaceSafely || mode == OpenMode::kAppendSafely) {
+    if (open_safely(unit, path, mode)) return true;
+    return open_failed();
+  }
   Channel c;
   if (scratch) {
     open_scratch(c, path, mode == OpenMode::kAppend);
+  } else if (temporary) {
+    c.stream = create_temporary(path);
+    c.temporary = true;
   } else if (mode == OpenMode::kOld) {
     c.stream = buffered(file_reading::open(path).file);
   } else {
     c.stream = buffered(FileHandle{std::fopen(path.c_str(), fopen_mode(mode))});
   }
-  if (!c.stream.file) return false;
+  if (!c.stream.file) return open_failed();
   c.path = path;
   c.for_reading = mode == OpenMode::kOld;
   table().open[unit] = std::move(c);
@@ -248,6 +297,7 @@ bool close_channel(int unit, CloseMode mode) {
     return mode == CloseMode::kDelete || atomic_file::replace(c.path, c.pending).failure == atomic_file::Failure::kNone;
   }
   if (c.scratch) return close_scratch(c, mode == CloseMode::kDelete) || mode == CloseMode::kDelete;
+  if (c.temporary) return close_temporary(c, mode);
   c.stream = {};  // closes the stream
   if (mode == CloseMode::kDelete) {
     std::error_code ec;
@@ -255,6 +305,8 @@ bool close_channel(int unit, CloseMode mode) {
   }
   return true;
 }
+
+std::error_code last_channel_failure() { return {table().failure, std::generic_category()}; }
 
 bool channel_is_open(int unit) { return find(unit) != nullptr; }
 
@@ -271,11 +323,11 @@ bool write_record(int unit, std::string_view record) {
     c->pending.push_back('\n');
     return true;
   }
+  if (c->error != 0) return false;
   std::FILE* f = c->stream.file.get();
-  if (!record.empty() && std::fwrite(record.data(), 1, record.size(), f) != record.size()) {
-    return false;
-  }
-  if (std::fputc('\n', f) == EOF) return false;
+  errno = 0;
+  if (!record.empty() && std::fwrite(record.data(), 1, record.size(), f) != record.size()) return failed(c->error);
+  if (std::fputc('\n', f) == EOF) return failed(c->error);
   c->state.at += static_cast<long>(record.size()) + 1;
   return true;
 }

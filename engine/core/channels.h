@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <string>
 #include <string_view>
+#include <system_error>
 
 namespace qorv::core {
 
@@ -45,6 +46,9 @@ enum class OpenMode {
   /// keeps it open, and the next opening of the same name rewinds that open file, so a
   /// request creates and deletes no file. Readers open it by its name as any file.
   kScratch,
+  /// A short-lived file of the session handed to a reader (a plot file): made anew as a
+  /// scratch file is, and closed when the channel closes.
+  kTemporary,
 };
 
 /// What happens to the file when its channel closes.
@@ -69,9 +73,15 @@ bool open_channel(int unit, const std::filesystem::path& path, OpenMode mode);
 /// Closes `unit`, deleting its file for kDelete (a scratch file is emptied instead, and
 /// stays open for its next use). A channel opened in a safe mode writes
 /// its file now (kKeep: temporary file renamed over the target) or drops its records
-/// (kDelete: the target is left as it was). False only when such a file could not be
-/// completed, the target then unchanged; closing a closed channel does nothing.
+/// (kDelete: the target is left as it was). False, for kKeep, when the file could not be
+/// completed: a safe mode's target is then unchanged; a scratch or temporary file is
+/// then incomplete (a record, the flush or the ending failed) and must not be read, and
+/// a temporary one is deleted. Closing a closed channel does nothing.
 bool close_channel(int unit, CloseMode mode = CloseMode::kKeep);
+
+/// Why the last `open_channel` or `close_channel` that returned false failed (the
+/// system's error; the first failed record write of the channel when that came first).
+std::error_code last_channel_failure();
 
 /// True while `unit` is open.
 bool channel_is_open(int unit);
@@ -81,7 +91,8 @@ std::filesystem::path channel_path(int unit);
 
 /// Writes `record` as it stands, trailing blanks and any bytes included, plus "\n".
 /// False, and nothing written anywhere, when `unit` is closed or open for reading; false
-/// when the write fails.
+/// when the write fails, and from then on the channel writes nothing more (its close
+/// reports the failure), so a file never goes on after a gap.
 bool write_record(int unit, std::string_view record);
 
 /// Reads the next record of `unit` into `record` (unbounded length) without its line end

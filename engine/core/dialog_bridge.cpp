@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/core/channels.h"
+#include "engine/core/output_files.h"
 #include "engine/core/workspace.h"
 #include "shared/exchange_slots.h"
 #include "shared/file_reading.h"
@@ -112,10 +113,15 @@ void EDITTEXTFILE(std::string_view title, int line_length, int lines, int help_c
   const int16_t nnames = static_cast<int16_t>(nvars);
   const std::string ext = fixed_text::pad(extension, 3);
 
-  // The editor reads the panel file itself: it must be complete on disk while it runs.
-  const bool panel_open = channel_is_open(channel::kEditorPanel);
+  // The editor reads the panel file itself: it must be complete on disk while it runs. A
+  // panel not written whole is emptied (the close does it) and its channel stays closed,
+  // its further lines dropped, as when it could not be created.
+  bool panel_open = channel_is_open(channel::kEditorPanel);
   const std::filesystem::path panel = channel_path(channel::kEditorPanel);
-  if (panel_open) close_channel(channel::kEditorPanel);
+  if (panel_open && !close_channel(channel::kEditorPanel)) {
+    panel_open = false;
+    SHOWOK(kError, kNoHelp, temp_file_message(kTempFileMessage, last_channel_failure()));
+  }
   int16_t s = 0;
   GetTextP(&t.length, &linelen, &nlines, &help, &s, &nnames, t.text.data(), block.data(), names.data(), &m,
            ext.data());

@@ -16,12 +16,35 @@ namespace qorv::core {
 
 namespace {
 
-std::filesystem::path panel_path() {
-  return std::filesystem::path(std::string(fixed_text::trim(char_setting(charset::kTempFolder)))) /
-         temp_files::kEditorPanel;
-}
+std::string temp_folder_setting() { return std::string(fixed_text::trim(char_setting(charset::kTempFolder))); }
+
+std::filesystem::path panel_path() { return temp_file_path(temp_files::kEditorPanel); }
 
 }  // namespace
+
+std::filesystem::path temp_file_path(std::string_view name) {
+  return std::filesystem::path(temp_folder_setting()) / name;
+}
+
+std::string temp_file_message(std::string_view message, std::error_code why) {
+  std::string folder = temp_folder_setting();
+  while (folder.size() > 1 && folder.back() == '/') folder.pop_back();
+  const std::string reason = ": " + why.message();
+  // A long folder loses its middle, so that the message keeps every word of its own.
+  const std::size_t others = message.size() + 1 + reason.size();
+  const std::size_t room = kMessageWidth > others + 3 ? kMessageWidth - others - 3 : 0;
+  if (folder.size() > room + 3) {
+    const auto continues = [&](std::size_t at) { return (static_cast<unsigned char>(folder[at]) & 0xC0) == 0x80; };
+    std::size_t head = room / 2, tail = folder.size() - (room - room / 2);
+    while (head > 0 && continues(head)) --head;  // never inside a character's bytes
+    while (tail < folder.size() && continues(tail)) ++tail;
+    folder = folder.substr(0, head) + "..." + folder.substr(tail);
+  }
+  const std::string line = folder.empty() ? "There is no folder for temporary files" : folder + reason;
+  const std::size_t cut = message.find('\r');
+  if (cut == std::string_view::npos) return std::string(message) + "\r" + line;
+  return std::string(message.substr(0, cut)) + "\r" + line + std::string(message.substr(cut));
+}
 
 void OPENTEMPFILE(int mode, int& status) {
   if (mode == kCreatePanel) {
@@ -29,7 +52,7 @@ void OPENTEMPFILE(int mode, int& status) {
     status = 0;
     if (!open_channel(channel::kEditorPanel, panel_path(), OpenMode::kScratch)) {
       status = 1;
-      SHOWOK(kError, kNoHelp, kTempFileMessage);
+      SHOWOK(kError, kNoHelp, temp_file_message(kTempFileMessage, last_channel_failure()));
     }
     report_writer().panel_lines = 0;
   } else if (mode == kDeletePanel) {

@@ -3,8 +3,10 @@
 // the user chose to be written (channel 9).
 #pragma once
 
+#include <filesystem>
 #include <string>
 #include <string_view>
+#include <system_error>
 
 namespace qorv::core {
 
@@ -18,6 +20,16 @@ enum TempFileMode : int {
 inline constexpr std::string_view kTempFileMessage =
     "Unable to create temporary file\rTry changing temporary file location in Options Startup or "
     "consult system administrator.";
+
+/// The file `name` in the temporary folder (character setting 4). With no folder set it is
+/// the bare name, which the channels refuse to create: no temporary file is ever made in
+/// the working folder.
+std::filesystem::path temp_file_path(std::string_view name);
+
+/// `message` (kTempFileMessage, or one like it whose first line says what was lost) with a
+/// line after its first naming the temporary folder and `why` the file could not be made
+/// or written whole.
+std::string temp_file_message(std::string_view message, std::error_code why);
 
 /// Mode 1: opens the editor panel file empty on channel 55 (a scratch file: see
 /// OpenMode::kScratch) and sets the panel line counter to 0; `status` is 0, or 1 with an

@@ -11,6 +11,7 @@
 #include "engine/core/channels.h"
 #include "engine/core/dialog_bridge.h"
 #include "engine/core/distributions.h"
+#include "engine/core/output_files.h"
 #include "engine/core/workspace.h"
 #include "shared/exchange_slots.h"
 #include "shared/fixed_text.h"
@@ -193,10 +194,8 @@ void PLOTSERIES(std::span<const double> data, int n, int ld, int first, int obs,
   }
 
   const uint16_t number = bump_counters(+1);
-  const std::filesystem::path path =
-      std::filesystem::path(std::string(fixed_text::trim(char_setting(charset::kTempFolder)))) /
-      temp_files::plot_file_name(number);
-  bool written = open_channel(channel::kPlot, path, OpenMode::kReplace);
+  const std::filesystem::path path = temp_file_path(temp_files::plot_file_name(number));
+  bool written = open_channel(channel::kPlot, path, OpenMode::kTemporary);
   if (written) {
     const std::string text = plot_file::format(plot);
     for (std::size_t pos = 0; written && pos < text.size();) {
@@ -204,12 +203,13 @@ void PLOTSERIES(std::span<const double> data, int n, int ld, int first, int obs,
       written = write_record(channel::kPlot, std::string_view(text).substr(pos, end - pos));
       pos = end + 1;
     }
-    close_channel(channel::kPlot, written ? CloseMode::kKeep : CloseMode::kDelete);
+    // The close reports a failed write or flush, and deletes a file not written whole.
+    written = close_channel(channel::kPlot);
   }
   title = plot.second_title;
   if (!written) {
     bump_counters(-1);
-    SHOWOK(kError, kNoHelp, kNoPlotFileMessage);
+    SHOWOK(kError, kNoHelp, temp_file_message(kNoPlotFileMessage, last_channel_failure()));
     status = kPlotNotCreated;
     return;
   }

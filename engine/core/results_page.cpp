@@ -26,10 +26,6 @@ constexpr std::string_view kEditorTitle =
     "Use the editor to edit equation specification. Press OK to add to model file.";
 constexpr int kModelFormatHelp = 129;
 
-std::filesystem::path temp_path(std::string_view name) {
-  return std::filesystem::path(std::string(fixed_text::trim(char_setting(charset::kTempFolder)))) / name;
-}
-
 /// The file-exists question and the opening of channel 10 on `name`: a new file, or an
 /// existing one overwritten or appended to. False when the user quit or the file cannot
 /// be written (the user has been told).
@@ -101,29 +97,43 @@ void open_page() {
   ResultsPageState& s = results_page();
   if (report_writer().copy_flag) SHOWRESULTS(kShowPage);
   report_writer().copy_flag = true;
-  const bool page = open_channel(channel::kResultsPage, results_page_path(), OpenMode::kScratch);
-  const bool model = open_channel(channel::kModelPage, model_page_path(), OpenMode::kScratch);
-  s.lost_page = !page || !model;
+  const bool page = open_channel(channel::kResultsPage, results_page_path(), OpenMode::kScratch) &&
+                    open_channel(channel::kModelPage, model_page_path(), OpenMode::kScratch);
+  s.lost_page = !page;
   if (s.lost_page) {
+    const std::error_code why = last_channel_failure();
     close_channel(channel::kResultsPage, CloseMode::kDelete);
     close_channel(channel::kModelPage, CloseMode::kDelete);
-    SHOWOK(kError, kNoHelp, kTempFileMessage);
+    SHOWOK(kError, kNoHelp, temp_file_message(kTempFileMessage, why));
   }
 }
 
-void close_page() {
-  close_channel(channel::kResultsPage);
-  close_channel(channel::kModelPage);
+/// Closes both page files; false, with `why`, when either was not written whole.
+bool close_page(std::error_code& why) {
+  bool whole = close_channel(channel::kResultsPage);
+  if (!whole) why = last_channel_failure();
+  if (!close_channel(channel::kModelPage) && whole) {
+    whole = false;
+    why = last_channel_failure();
+  }
   report_writer().copy_flag = false;
+  return whole;
 }
 
 void show_page(int mode) {
   ResultsPageState& s = results_page();
   const bool was_open = report_writer().copy_flag;
   write_record(channel::kResultsPage, "\f");
-  close_page();
+  std::error_code why;
+  const bool whole = close_page(why);
   if (!was_open || s.lost_page) {
     s.lost_page = false;
+    return;
+  }
+  // A page cut short by a full disk, a file size limit or a failing device is never
+  // shown as if it were the whole result.
+  if (!whole) {
+    SHOWOK(kError, kNoHelp, temp_file_message(kTempFileMessage, why));
     return;
   }
   const int action = SHOWRESULTSPAGE(results_page_path().string(), s.results_file, s.model_file,
@@ -149,8 +159,8 @@ ResultsPageState& results_page() {
   return state;
 }
 
-std::filesystem::path results_page_path() { return temp_path(temp_files::kResultsPage); }
-std::filesystem::path model_page_path() { return temp_path(temp_files::kModelPage); }
+std::filesystem::path results_page_path() { return temp_file_path(temp_files::kResultsPage); }
+std::filesystem::path model_page_path() { return temp_file_path(temp_files::kModelPage); }
 
 void SHOWRESULTS(int mode) {
   set_slot(slots::kEquationBoxRequest, 0);
@@ -167,7 +177,8 @@ void SHOWRESULTS(int mode) {
   if (mode == kShowPage || mode == kShowPageWithModel) {
     show_page(mode);
   } else {
-    close_page();
+    std::error_code unseen;
+    close_page(unseen);
     results_page().lost_page = false;
   }
 }

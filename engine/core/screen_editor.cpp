@@ -23,14 +23,18 @@ static_assert(kLineWidth * kLines == kEditorLength, "the editor shows 40 lines o
 /// in place; the program reads it only when slot 25 says it was written whole.
 void write_equation_box(std::string_view block) {
   if (slot(slots::kEquationBoxRequest) == 0) return;
-  const std::filesystem::path folder(std::string(fixed_text::trim(char_setting(charset::kTempFolder))));
   set_slot(slots::kEquationBoxRequest, 0);
   const std::string bytes = equation_box::file_bytes(block);
   const std::string_view records(bytes.data(), bytes.empty() ? 0 : bytes.size() - 1);  // the last "\n" is the channel's
-  if (!open_channel(channel::kEquationBox, folder / std::string(temp_files::kEquationBox), OpenMode::kScratch) ||
-      !write_record(channel::kEquationBox, records) || !close_channel(channel::kEquationBox)) {
+  bool written = open_channel(channel::kEquationBox, temp_file_path(temp_files::kEquationBox), OpenMode::kScratch);
+  if (written) {
+    write_record(channel::kEquationBox, records);
+    written = close_channel(channel::kEquationBox);  // false too when the record failed
+  }
+  if (!written) {
+    const std::error_code why = last_channel_failure();
     close_channel(channel::kEquationBox, CloseMode::kDelete);
-    SHOWOK(kError, kNoHelp, kTempFileMessage);
+    SHOWOK(kError, kNoHelp, temp_file_message(kTempFileMessage, why));
     return;
   }
   set_slot(slots::kEquationBoxDone, slots::kTrue);

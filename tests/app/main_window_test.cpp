@@ -11,11 +11,23 @@
 #include <QScreen>
 #include <QStandardPaths>
 
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <QElapsedTimer>
+
+#include <cstdlib>
 #include <fstream>
+#include <optional>
 
 #include "app/engine_link.h"
 #include "app/file_association.h"
+#include "app/quit_signals.h"
+#include "shared/exchange_slots.h"
+#include "shared/temp_files.h"
 #include "tests/app/app_test_support.h"
+#include "tests/support/environment_variable.h"
 
 namespace {
 
@@ -59,6 +71,77 @@ TEST(MainWindow, UnusableTemporaryFolderIsReportedAndReplaced) {
   EXPECT_EQ(messages.shown[0], QStringLiteral("Unable to find directory specified for temporary files - Zelvorin "
                                               "will use the TEMP directory."));
   EXPECT_TRUE(std::filesystem::is_directory(window.state().temp_folder));
+}
+
+using zv_test::EnvironmentVariable;
+
+// With no runtime folder and no usable TMPDIR there is no folder for temporary files: the
+// program says so at start and gives the engine no folder (never "/" or the working folder).
+TEST(MainWindow, NoTemporaryFolderAtAllIsSaidAtStart) {
+  TestHome home;
+  const EnvironmentVariable runtime("XDG_RUNTIME_DIR", std::nullopt);
+  const EnvironmentVariable tmpdir("TMPDIR", (home.path / "missing").string());
+  RecordedMessages messages;
+  zelvorin::testing::RecordedEngine engine_calls;
+  MainWindow window(home.ini());
+  ASSERT_EQ(messages.shown.size(), 1u);
+  EXPECT_TRUE(messages.shown[0].startsWith(QStringLiteral("Unable to make a folder for temporary files (")))
+      << messages.shown[0].toStdString();
+  EXPECT_TRUE(messages.shown[0].contains(QStringLiteral("via the Options dialog")));
+  EXPECT_TRUE(window.state().temp_folder.empty());
+  const auto registered = std::find_if(engine_calls.calls.begin(), engine_calls.calls.end(), [](const engine::Call& c) {
+    return c.kind == engine::Call::Kind::kChar && c.code == charset::kTempFolder;
+  });
+  ASSERT_NE(registered, engine_calls.calls.end());
+  EXPECT_EQ(registered->text, "");
+}
+
+// At start the run folders of this user's programs that were killed go; a live one stays.
+TEST(MainWindow, RunFoldersOfEndedProgramsAreRemovedAtStart) {
+  TestHome home;
+  RecordedMessages messages;
+  const std::filesystem::path base = temp_files::resolve_temp_folder("").folder;
+  ASSERT_FALSE(base.empty());
+  const pid_t child = ::fork();
+  if (child == 0) ::_exit(0);
+  ::waitpid(child, nullptr, 0);
+  const std::filesystem::path stale = base / ("run-" + std::to_string(child));
+  const std::filesystem::path live = base / ("run-" + std::to_string(::getppid()));
+  std::filesystem::create_directory(stale);
+  std::ofstream(stale / "J$.OOO") << "page";
+  const bool live_made = std::filesystem::create_directory(live);
+  {
+    MainWindow window(home.ini());
+    EXPECT_FALSE(std::filesystem::exists(stale));
+    EXPECT_TRUE(std::filesystem::is_directory(live));
+  }
+  if (live_made) std::filesystem::remove(live);
+}
+
+// SIGTERM and SIGHUP (a logout) quit as Exit does, without the question: the settings are
+// written and the run's temporary folder goes.
+TEST(MainWindow, SigtermAndSighupQuitWithoutTheQuestion) {
+  for (const int signal_number : {SIGTERM, SIGHUP}) {
+    TestHome home;
+    RecordedMessages messages;
+    std::filesystem::path temp;
+    {
+      MainWindow window(home.ini());
+      temp = window.state().temp_folder;
+      ASSERT_TRUE(std::filesystem::is_directory(temp));
+      QuitSignals quit_signals;
+      QObject::connect(&quit_signals, &QuitSignals::quit_requested, &window, &MainWindow::quit_without_question);
+      window.show();
+      ASSERT_EQ(::raise(signal_number), 0);
+      QElapsedTimer waited;
+      waited.start();
+      while (window.isVisible() && waited.elapsed() < 5000) QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+      EXPECT_FALSE(window.isVisible()) << "signal " << signal_number;
+    }
+    EXPECT_TRUE(messages.asked.empty()) << "signal " << signal_number;
+    EXPECT_FALSE(ini::IniFile::load(home.ini()).get_string("Directories", "Workdir").empty()) << signal_number;
+    EXPECT_FALSE(std::filesystem::exists(temp)) << "signal " << signal_number;
+  }
 }
 
 TEST(MainWindow, SettingsSurviveARestart) {

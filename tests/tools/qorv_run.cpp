@@ -133,24 +133,18 @@ int usage(const std::string& why) {
 }
 
 /// The run's own temporary folder under the desktop's runtime folder, or the system's
-/// temporary one (TMPDIR) where there is none, removed with everything in it on every way
-/// out of the run.
+/// temporary one (TMPDIR) where there is none, made new and private (a folder someone
+/// else made under its name is never used) and removed with everything in it on every
+/// way out of the run.
 class RunFolder {
  public:
   /// Makes the folder; when it cannot, `path()` is empty and `why` says why.
   explicit RunFolder(std::string& why) {
     const fs::path base = temp_files::scratch_base(why);
     if (base.empty()) return;
-    std::error_code ec;
-    const fs::path path = base / ("qorv-run-" + std::to_string(::getpid()));
-    fs::create_directories(path, ec);
-    if (ec || ::access(path.c_str(), W_OK) != 0) {
-      why = "cannot make a temporary folder in " + base.string() + ": " +
-            (ec ? ec.message() : std::string("not writable"));
-      fs::remove(path, ec);
-      return;
-    }
-    path_ = path;
+    const temp_files::PrivateFolder made = temp_files::make_private_folder(base, "qorv-run-");
+    if (made.folder.empty()) why = "no temporary folder: " + made.why;
+    path_ = made.folder;
   }
   ~RunFolder() {
     std::error_code ec;

@@ -56,8 +56,9 @@ TEST_F(EditorPanelTest, AFolderThatCannotTakeTheFileGivesStatusOne) {
   EXPECT_EQ(report_writer().panel_lines, 0);
   ASSERT_EQ(dialog_script::transcript().size(), 1u);
   EXPECT_EQ(dialog_script::transcript()[0],
-            "message error 0 Unable to create temporary file Try changing temporary file location in Options Startup "
-            "or consult system administrator.");
+            "message error 0 Unable to create temporary file " + (root_ / "missing").string() +
+                ": No such file or directory Try changing temporary file location in Options Startup or consult "
+                "system administrator.");
   WRITELINE(" lost", channel::kEditorPanel);
   EXPECT_FALSE(fs::exists(root_ / "missing"));
 }

@@ -1,0 +1,31 @@
+// SIGTERM and SIGHUP (a desktop logout, a closed terminal) brought to the main thread as a
+// Qt signal, so that the program can quit as from its menu instead of dying where it
+// stands with its settings unwritten and its temporary folder left behind.
+#pragma once
+
+#include <QObject>
+
+class QSocketNotifier;
+
+namespace zelvorin {
+
+/// While it lives, SIGTERM and SIGHUP emit `quit_requested` from the event loop (the
+/// handler only writes a byte to a pipe, which is all a signal handler may safely do).
+/// One at a time; the handlers in force before come back when it goes.
+class QuitSignals : public QObject {
+  Q_OBJECT
+
+ public:
+  explicit QuitSignals(QObject* parent = nullptr);
+  ~QuitSignals() override;
+  QuitSignals(const QuitSignals&) = delete;
+  QuitSignals& operator=(const QuitSignals&) = delete;
+
+ signals:
+  void quit_requested();
+
+ private:
+  QSocketNotifier* notifier_ = nullptr;
+};
+
+}  // namespace zelvorin

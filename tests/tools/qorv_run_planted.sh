@@ -1,0 +1,41 @@
+#!/bin/sh
+# The runner's temporary files on two hostile roads, as an attacker and a full disk make
+# them. 1. Links planted under the plot files' names in the folder the runner would have
+# used (another user made it first in a shared TMPDIR): the runner takes another folder,
+# and the file the links lead to keeps its bytes. 2. A file size limit (a file system with
+# 2 KB left): the long page and the plot are not shown, and the temporary-file message
+# names the folder and the reason; a short page is shown whole.
+# usage: qorv_run_planted.sh QORV_RUN SOURCE_DIR
+run="$1"
+source="$2"
+scratch=$(mktemp -d) || exit 1
+trap 'rm -rf "$scratch"' EXIT
+printf 'yesno -> yes\nresults -> close\ngraph -> close\n' > "$scratch/close.script"
+fail() { echo "$1"; exit 1; }
+
+# 1. Planted links. The shell's own process id is the one the runner gets by exec.
+printf 'precious\n' > "$scratch/victim.txt"
+mkdir "$scratch/tmp"
+TMPDIR="$scratch/tmp" env -u XDG_RUNTIME_DIR sh -c '
+  d=$TMPDIR/qorv-run-$$; mkdir -p "$d"; chmod 777 "$d"
+  for i in 0 1 2 3; do ln -s "$0" "$d/plot$i.\$\$\$"; done
+  exec "$1" --data "$2/samples/usmacro.zvd" --script "$3" --slot 5=1 --slot 10=2 --char "3=PLOT LC" --request 3' \
+  "$scratch/victim.txt" "$run" "$source" "$scratch/close.script" > "$scratch/out" 2>&1 || fail "planted: $(cat "$scratch/out")"
+[ "$(cat "$scratch/victim.txt")" = "precious" ] || fail "the planted link was followed"
+[ "$(ls "$scratch/tmp" | wc -l)" -eq 1 ] || fail "planted: the runner left its folder: $(ls "$scratch/tmp")"
+
+# 2. A file system with 2 KB left (4 blocks of 512 bytes in a POSIX shell).
+limited() {  # the runner's output, with files limited; the shell ignores SIGXFSZ for it
+  mkdir -p "$scratch/rt" && chmod 700 "$scratch/rt"
+  (trap '' XFSZ; ulimit -f 4; XDG_RUNTIME_DIR="$scratch/rt" exec "$run" --data "$source/samples/usmacro.zvd" \
+    --script "$scratch/close.script" --slot 5=1 --slot 10=2 --char "3=$1" --request 3) 2>&1 | cat
+}
+for command in "LIST LC LY INFL" "PLOT LC"; do
+  out=$(limited "$command")
+  echo "$out" | grep -q "^--- page\|^graph " && fail "$command: shown from a file cut short: $out"
+  echo "$out" | grep -q "Unable to create temporary file.* $scratch/rt/qorv-run-[0-9]*: File too large Try changing" ||
+    fail "$command: no message naming the folder and the reason: $out"
+done
+out=$(limited "COR LC LY")
+echo "$out" | grep -q "^--- page" || fail "a short page is not shown: $out"
+echo "ok"
