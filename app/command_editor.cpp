@@ -19,22 +19,27 @@
 
 namespace zelvorin {
 
-const std::array<GeneratedVariable, 5> kGeneratedVariables = {{
-    {1, "Constant", "C&onstant (intercept) term", "Create a constant (intercept) term"},
-    {2, "Time trend", "T&ime trend", "Create a time trend"},
-    {3, "Seasonal (1)", "(&0,1)", "Create (0,1) seasonal dummies"},
-    {4, "Seasonal (2)", "&Centred", "Create centred seasonal dummies"},
-    {5, "Seasonal (3)", "&Relative to last season", "Create seasonal dummies relative to the last season"},
+constexpr std::array<GeneratedVariable, dummy_actions::kDummyActionCount - 1> kGeneratedVariables = {{
+    {dummy_actions::kConstant, "Constant", "C&onstant (intercept) term", "Create a constant (intercept) term"},
+    {dummy_actions::kTimeTrend, "Time trend", "T&ime trend", "Create a time trend"},
+    {dummy_actions::kSeasonal, "Seasonal (1)", "(&0,1)", "Create (0,1) seasonal dummies"},
+    {dummy_actions::kCentredSeasonal, "Seasonal (2)", "&Centred", "Create centred seasonal dummies"},
+    {dummy_actions::kRelativeSeasonal, "Seasonal (3)", "&Relative to last season",
+     "Create seasonal dummies relative to the last season"},
 }};
+static_assert(
+    [] {
+      for (std::size_t i = 0; i < kGeneratedVariables.size(); ++i)
+        if (kGeneratedVariables[i].tag != static_cast<int>(i) + dummy_actions::kConstant) return false;
+      return true;
+    }(),
+    "a generated variable for each action of the Dummy Variable Creation Menu, in its order");
 
 namespace {
 
 constexpr int kMemoHelp = 3000;
 constexpr int kFunctionsHelp = 102;
 constexpr int kCommandsHelp = 101;
-constexpr int kProcessData = 1;   // slot 5: the data-processing road
-constexpr int kRunCommands = 2;   // slot 10: run the command text
-constexpr int kGenerate = 1;      // slot 10: create a generated variable
 
 const QString kFilter = QStringLiteral("Equation files (*.equ)|*.equ|All files (*.*)|*.*");
 
@@ -140,7 +145,7 @@ void CommandEditor::select_first_words() {
 }
 
 int CommandEditor::request() {
-  const int kept = run_request(state_, 3);
+  const int kept = run_request(state_, requests::kRunAction);
   const int first = engine::retrieve_int(slots::kSampleStart);
   const int last = engine::retrieve_int(slots::kSampleEnd);
   if (first >= 1 && last >= first && last <= state_.ws.shape.nobs) {
@@ -158,8 +163,8 @@ bool CommandEditor::go() {
     refuse_long_specification();
     return false;
   }
-  engine::register_int(slots::kDataProcessingPreset, kRunCommands);
-  engine::register_int(slots::kActionPreset, kProcessData);
+  engine::register_int(slots::kDataProcessingPreset, data_processing::kCommands);
+  engine::register_int(slots::kActionPreset, actions::kDataProcessing);
   engine::register_char(charset::kSpecification, *text);
   const int kept = request();
   if (kept > 0) {
@@ -184,8 +189,8 @@ bool CommandEditor::batch() {
 
 bool CommandEditor::generate(int tag) {
   if (state_.busy || tag < 1 || tag > 5) return false;
-  engine::register_int(slots::kActionPreset, kProcessData);
-  engine::register_int(slots::kDataProcessingPreset, kGenerate);
+  engine::register_int(slots::kActionPreset, actions::kDataProcessing);
+  engine::register_int(slots::kDataProcessingPreset, data_processing::kDummies);
   engine::register_int(slots::kToolbarFunction, tag);
   request();
   return true;

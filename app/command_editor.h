@@ -1,5 +1,5 @@
 // The command editor: the user types commands and formulas of the data-processing
-// language and sends them to the engine (request 3 on the data-processing road), or asks
+// language and sends them to the engine (a request on the data-processing road), or asks
 // for one of the standard generated variables. It also shows the data status line.
 #pragma once
 
@@ -12,6 +12,7 @@
 #include <string>
 
 #include "app/host_state.h"
+#include "shared/request_codes.h"
 
 class QAction;
 class QComboBox;
@@ -25,12 +26,13 @@ namespace zelvorin {
 /// The generated variables: the function number sent to the engine, the speed button's
 /// caption, the Edit menu item's caption and the hint.
 struct GeneratedVariable {
-  int tag;
+  dummy_actions::DummyAction tag;
   const char* button;
   const char* item;
   const char* hint;
 };
-extern const std::array<GeneratedVariable, 5> kGeneratedVariables;
+/// One for each action of the Dummy Variable Creation Menu, in its order.
+extern const std::array<GeneratedVariable, dummy_actions::kDummyActionCount - 1> kGeneratedVariables;
 
 class CommandEditor : public QWidget {
  public:

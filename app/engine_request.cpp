@@ -44,23 +44,23 @@ class BusyRequest {
   HostState& state_;
 };
 
-int request_and_follow(HostState& state, int request, const DataShape& base) {
+int request_and_follow(HostState& state, requests::Request request, const DataShape& base) {
   const ModalHint hint;
   int result = 0;
   {
     const BusyRequest busy(state);
     result = engine::driver(request);
   }
-  if (request != 1 || result != -1) follow_engine(state, base);
+  if (request != requests::kInputData || result != -1) follow_engine(state, base);
   return result;
 }
 
 }  // namespace
 
-int run_request(HostState& state, int request) { return request_and_follow(state, request, state.ws.shape); }
+int run_request(HostState& state, requests::Request request) { return request_and_follow(state, request, state.ws.shape); }
 
 int run_data_request(HostState& state, const DataShape& registered) {
-  return request_and_follow(state, 1, registered);
+  return request_and_follow(state, requests::kInputData, registered);
 }
 
 }  // namespace zelvorin

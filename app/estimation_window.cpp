@@ -63,7 +63,7 @@ int box_integer(const QString& text) {
 StartRequest build_start_request(const StartInputs& in) {
   StartRequest r;
   const auto slot = [&r](int code, int value) { r.settings.push_back({code, false, value, {}}); };
-  slot(slots::kActionPreset, in.single_page ? 2 : 3);
+  slot(slots::kActionPreset, in.single_page ? actions::kSingleEquation : actions::kSystemEstimation);
   const int kind = in.single_method + 1;  // the method pages stand in the menu's order
   slot(slots::kSingleEqPreset, kind);
   slot(slots::kSystemPreset, in.system_method + 1);
@@ -412,7 +412,7 @@ bool EstimationWindow::start() {
   start_index_ = period1_->findText(in.period1);
   end_index_ = period2_->findText(in.period2);
 
-  const int kept = run_request(state_, 3);
+  const int kept = run_request(state_, requests::kRunAction);
 
   const int first = engine::retrieve_int(slots::kSampleStart);
   const int last = engine::retrieve_int(slots::kSampleEnd);

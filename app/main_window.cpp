@@ -387,7 +387,7 @@ void MainWindow::quit_without_question() {
 
 QString MainWindow::status_text() const { return status_label_->text(); }
 
-int MainWindow::run_engine_request(int request) {
+int MainWindow::run_engine_request(requests::Request request) {
   const int result = run_request(state_, request);
   show_sample_status();
   return result;

@@ -14,6 +14,7 @@
 #include "app/host_state.h"
 #include "app/method_menus.h"
 #include "charts/graph_services.h"
+#include "shared/request_codes.h"
 
 class QAction;
 class QMenu;
@@ -67,7 +68,7 @@ class MainWindow : public QMainWindow {
   /// name) for a window of the program; afterwards the program's copy is the engine's data
   /// set and the status line, the estimation window's lists and the data-dependent
   /// controls show it. The engine's result word.
-  int run_engine_request(int request);
+  int run_engine_request(requests::Request request);
   /// Shows a text file in a results window, or a graph file (".QGX") in a graph window.
   bool open_text_file(const QString& path);
 

@@ -104,7 +104,7 @@ void MainWindow::restore_engine_data_set() {
   // The engine refused the new data: it gets the loaded data set back, unchanged.
   if (!state_.data_loaded) return;
   register_data_set(state_.ws, state_.data_file_path.string(), data_files::kInputZvd);
-  run_request(state_, 1);
+  run_request(state_, requests::kInputData);
 }
 
 bool MainWindow::open_ascii_file(const std::filesystem::path& path) {
@@ -323,8 +323,8 @@ bool MainWindow::save_data_as(QString name) {
     user_messages().show(MessageKind::kError, QStringLiteral("Unable to save file - unrecognised file extension used!"));
     return false;
   }
-  engine::register_int(slots::kActionPreset, 1);
-  engine::register_int(slots::kDataProcessingPreset, 3);
+  engine::register_int(slots::kActionPreset, actions::kDataProcessing);
+  engine::register_int(slots::kDataProcessingPreset, data_processing::kSaveData);
   engine::register_int(slots::kDataSavingPreset, file->save);
   const std::filesystem::path target = to_path(name);
   engine::register_char(charset::kDataFile, target.string());
@@ -333,7 +333,7 @@ bool MainWindow::save_data_as(QString name) {
   std::error_code ec;
   const auto before = std::filesystem::exists(target, ec) ? std::filesystem::last_write_time(target, ec)
                                                            : std::filesystem::file_time_type::min();
-  if (run_engine_request(3) == -1) return false;
+  if (run_engine_request(requests::kRunAction) == -1) return false;
   if (!std::filesystem::exists(target, ec) || std::filesystem::last_write_time(target, ec) == before) return false;
   set_data_file(target);
   update_captions();

@@ -33,9 +33,9 @@ QStyle::StandardPixmap icon_of(MessageKind kind) {
 
 MessageKind message_kind(int code) {
   switch (code) {
-    case 1: return MessageKind::kWarning;
-    case 2: return MessageKind::kError;
-    case 3: return MessageKind::kInformation;
+    case message_kinds::kWarning: return MessageKind::kWarning;
+    case message_kinds::kError: return MessageKind::kError;
+    case message_kinds::kInformation: return MessageKind::kInformation;
     default: return MessageKind::kPlain;
   }
 }

@@ -6,19 +6,20 @@
 #include <QString>
 
 #include "dialogs/form.h"
+#include "shared/pravel_api.h"
 
 class QLabel;
 
 namespace pravel {
 
 enum class MessageKind {
-  kWarning = 1,
-  kError = 2,
-  kInformation = 3,
-  kPlain = 0,  ///< no icon
+  kWarning = message_kinds::kWarning,
+  kError = message_kinds::kError,
+  kInformation = message_kinds::kInformation,
+  kPlain = message_kinds::kPlain,  ///< no icon
 };
 
-/// The kind for a `GetOKP` kind code: 1 warning, 2 error, 3 information, other plain.
+/// The kind for a `GetOKP` kind code (`message_kinds`); a code it does not know is plain.
 MessageKind message_kind(int code);
 
 class MessageDialog : public Form {

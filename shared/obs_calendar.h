@@ -23,6 +23,7 @@ enum Frequency : int {
   kHalfYearly = 3,
   kQuarterly = 4,
   kMonthly = 5,
+  kFrequencyEnd  ///< not a frequency: one more than the last
 };
 
 /// Periods per year of a frequency code (1, 1, 2, 4, 12); 0 for an unknown code.

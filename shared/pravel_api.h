@@ -15,6 +15,16 @@
 #define PRAVEL_EXPORT
 #endif
 
+/// `GetOKP`'s kind word: the icon of the message box.
+namespace message_kinds {
+enum MessageKind : int16_t {
+  kPlain = 0,  ///< no icon (any code but the three below)
+  kWarning = 1,
+  kError = 2,
+  kInformation = 3,
+};
+}  // namespace message_kinds
+
 /// `ShowResultsP`'s action word. Going in it says whether the viewer offers to save the
 /// page's equation as a model; coming out, what the user chose to keep.
 namespace results_action {

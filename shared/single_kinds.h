@@ -13,6 +13,7 @@ enum SingleKind : int {
   kFullyModified = 5,
   kArdl = 6,
   kLogitProbit = 7,
+  kSingleKindCount  ///< not a kind: one more than the last
 };
 
 /// Whether a request of this kind carries the window's size box (exchange slot 24): the

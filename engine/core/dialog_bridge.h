@@ -13,11 +13,13 @@
 #include <string_view>
 
 #include "engine/core/message_lines.h"
+#include "shared/pravel_api.h"
 
 namespace qorv::core {
 
-/// Kinds of message box.
-enum MessageKind : int { kWarning = 1, kError = 2, kInformation = 3 };
+/// Kinds of message box, as the dialog library takes them.
+using message_kinds::MessageKind;
+using enum message_kinds::MessageKind;
 
 inline constexpr int kDialogOk = 1;      ///< status: answered
 inline constexpr int kDialogCancel = 2;  ///< status: cancelled

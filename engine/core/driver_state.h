@@ -7,12 +7,14 @@
 #include <string>
 #include <vector>
 
+#include "shared/request_codes.h"
 #include "shared/single_kinds.h"
 
 namespace qorv::core {
 
-/// Top-level actions of a request.
-enum Action : int { kLeave = 0, kDataProcessing = 1, kSingleEquation = 2, kSystemEstimation = 3 };
+/// Top-level actions of a request (exchange slot 5).
+using actions::Action;
+using enum actions::Action;
 
 /// Single-equation kinds (options of the Single Equation Estimation Menu).
 using single_kinds::SingleKind;
@@ -25,7 +27,7 @@ struct DriverState {
   bool new_data = false;       ///< a data set came in since the command interpreter last ran
   int action = kLeave;         ///< top-level action of this request
   int single_kind = 0;         ///< 1..7, `SingleKind`
-  int system_kind = 0;         ///< 1 VAR, 2 cointegrating VAR, 3 SURE, 4 restricted SURE
+  int system_kind = 0;         ///< 1..4, `system_kinds::SystemKind`
   int next_step = 0;           ///< where the loop goes next: the Backtracking Menu's choice, or one the road or an estimator sets (`NEXTSTATE`)
   bool keep_sample = false;    ///< the next pass does not ask the sample
   int keep_equation = 0;       ///< 1 keep the equation, 2 go to the initial values; else ask

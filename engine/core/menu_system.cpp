@@ -7,6 +7,8 @@
 #include "engine/core/workspace.h"
 #include "shared/exchange_slots.h"
 #include "shared/fixed_text.h"
+#include "shared/single_kinds.h"
+#include "shared/system_kinds.h"
 
 namespace qorv::core {
 
@@ -84,14 +86,14 @@ int BACKTRACKMENU(int& choice, int single_kind, int system_kind) {
       "Backtracking Menu (Unrestricted VAR)", "Backtracking Menu (Cointegrated VAR Analysis)",
       "Backtracking Menu (SURE Estimation)", "Backtracking Menu (Restricted SURE Estimation)"};
   MenuCopy menu(1004);
-  if (single_kind >= 1 && single_kind <= 7) {
+  if (single_kind >= single_kinds::kLinearRegression && single_kind < single_kinds::kSingleKindCount) {
     menu.title = kSingleTitles[single_kind - 1];
     menu.options[0] = "Return to Single Equation Estimation Window";
-  } else if (system_kind >= 1 && system_kind <= 4) {
+  } else if (system_kind >= system_kinds::kVar && system_kind < system_kinds::kSystemKindCount) {
     menu.title = kSystemTitles[system_kind - 1];
     menu.options[0] = "Return to System Estimation Window";
-    if (system_kind == 1) menu.options[1] = "Choose order of the VAR/AR model and re-estimate";
-    if (system_kind == 2) menu.options[1] = "Choose intercept/trend in the underlying VAR";
+    if (system_kind == system_kinds::kVar) menu.options[1] = "Choose order of the VAR/AR model and re-estimate";
+    if (system_kind == system_kinds::kCointegrating) menu.options[1] = "Choose intercept/trend in the underlying VAR";
   }
   choice = kBacktrackPreselected;
   menu.show(choice);

@@ -51,15 +51,15 @@ int show_menu_table(const MenuTable& table, int& choice);
 /// options follow the single-equation kind (1..7) or the system kind (1..4) of the road.
 /// Options 4 and 5 set the equation-box write request (slot 31).
 int BACKTRACKMENU(int& choice, int single_kind, int system_kind);
-/// 1039 Single Equation Estimation Menu, 0..7, preset slot 6.
+/// 1039 Single Equation Estimation Menu, 0 and the `single_kinds::SingleKind`s, preset slot 6.
 int SINGLEEQMENU(int& choice);
-/// 1032 System Estimation Menu, 0..4, preset slot 9.
+/// 1032 System Estimation Menu, 0 and the `system_kinds::SystemKind`s, preset slot 9.
 int SYSTEMMENU(int& choice);
-/// 1008 Data Processing Menu, 0..5, preset slot 10.
+/// 1008 Data Processing Menu, the `data_processing::Choice`s, preset slot 10.
 int DATAPROCESSINGMENU(int& choice);
-/// 1009 Data Saving Menu, 0..4, preset slot 11, option 2 preselected.
+/// 1009 Data Saving Menu, the `data_files::SaveFormat`s, preset slot 11, option 2 preselected.
 int DATASAVINGMENU(int& choice);
-/// 1007 Data Frequency Menu, 1..5, preset slot 7.
+/// 1007 Data Frequency Menu, the `obs_calendar::Frequency`s, preset slot 7.
 int FREQUENCYMENU(int& choice);
 /// 1014 Estimation Menu (Linear Regression), 0..9, preset slot 15.
 int LINREGMENU(int& choice);
@@ -78,7 +78,7 @@ int ARDLORDERMENU(int& choice);
 int RECURSIVERESULTSMENU(int& choice, int method_code);
 /// 1038 Rolling Regression Result Menu, 0..5.
 int ROLLINGRESULTMENU(int& choice);
-/// 1019 Hypothesis Testing Menu, 0..9 (`hypothesis::HypothesisOption`).
+/// 1019 Hypothesis Testing Menu, the `hypothesis::HypothesisOption`s.
 int HYPOTHESISMENU(int& choice);
 
 namespace hypothesis {
@@ -95,6 +95,7 @@ enum HypothesisOption : int {
   kWald = 7,
   kNonNested = 8,
   kNonNestedOtherLhs = 9,
+  kHypothesisOptionCount  ///< not an option: the number of options
 };
 }  // namespace hypothesis
 /// 1042 the form of model M1's (`model` 1) or M2's (2) dependent variable, 0..6: the

@@ -5,7 +5,10 @@
 #include "engine/core/menu_system.h"
 #include "shared/data_file_kinds.h"
 #include "shared/exchange_slots.h"
+#include "shared/obs_calendar.h"
+#include "shared/request_codes.h"
 #include "shared/single_kinds.h"
+#include "shared/system_kinds.h"
 
 namespace qorv::core {
 
@@ -19,9 +22,12 @@ struct KeyedOption {
   std::string_view text;
 };
 
-/// Whether each option stands at the position its code names, counting from `first`.
+/// Whether each option stands at the position its code names, counting from `first`, and
+/// every code below `count` has its option: a code added to its enum and forgotten in the
+/// menu, or an option added without its code, fails the build.
 template <typename Code, std::size_t N>
-constexpr bool in_code_order(const std::array<KeyedOption<Code>, N>& options, int first) {
+constexpr bool one_option_per_code(const std::array<KeyedOption<Code>, N>& options, int first, int count) {
+  if (static_cast<int>(N) != count - first) return false;
   for (std::size_t i = 0; i < N; ++i)
     if (static_cast<int>(options[i].code) != first + static_cast<int>(i)) return false;
   return true;
@@ -41,7 +47,8 @@ constexpr std::array<KeyedOption<data_files::SaveFormat>, 5> kDataSavingOptions 
     {data_files::kSaveCsv, " Save data in a comma delimited (CSV) file"},
     {data_files::kSaveTsd, " Save data in an AREMOS (TSD) file"},
 }};
-static_assert(in_code_order(kDataSavingOptions, 0), "the Data Saving Menu lists the save layouts in code order");
+static_assert(one_option_per_code(kDataSavingOptions, 0, data_files::kSaveFormatCount),
+              "the Data Saving Menu lists every save layout, in code order");
 
 constexpr std::array<KeyedOption<data_files::DataInputKind>, 8> kDataInputOptions = {{
     {data_files::kInputExit, "Exit from Zelvorin"},
@@ -53,7 +60,8 @@ constexpr std::array<KeyedOption<data_files::DataInputKind>, 8> kDataInputOption
     {data_files::kInputText, "Input data from CSV, TXT or PRN files"},
     {data_files::kInputTsd, "Input data from AREMOS (TSD) files"},
 }};
-static_assert(in_code_order(kDataInputOptions, 0), "the Data Input Menu lists the data-input kinds in code order");
+static_assert(one_option_per_code(kDataInputOptions, 0, data_files::kInputKindCount),
+              "the Data Input Menu lists every data-input kind, in code order");
 
 constexpr std::array<KeyedOption<hypothesis::HypothesisOption>, 10> kHypothesisOptions = {{
     {hypothesis::kBack, "Return to Post Regression Menu"},
@@ -67,7 +75,8 @@ constexpr std::array<KeyedOption<hypothesis::HypothesisOption>, 10> kHypothesisO
     {hypothesis::kNonNested, "Non-nested tests against another linear regression (OLS)"},
     {hypothesis::kNonNestedOtherLhs, "Non-nested tests for models with different LHS variables (OLS)"},
 }};
-static_assert(in_code_order(kHypothesisOptions, 0), "the Hypothesis Testing Menu lists its options in code order");
+static_assert(one_option_per_code(kHypothesisOptions, 0, hypothesis::kHypothesisOptionCount),
+              "the Hypothesis Testing Menu lists every option, in code order");
 
 constexpr int kLeaveOption = 0;  ///< option 0 of the Single Equation Estimation Menu leaves it
 constexpr std::array<KeyedOption<int>, 8> kSingleEquationOptions = {{
@@ -80,8 +89,50 @@ constexpr std::array<KeyedOption<int>, 8> kSingleEquationOptions = {{
     {single_kinds::kArdl, "ARDL approach to estimation of a single long run (cointegrating) relation"},
     {single_kinds::kLogitProbit, "Estimate/Test/Forecast Logit and Probit models"},
 }};
-static_assert(in_code_order(kSingleEquationOptions, 0),
-              "the Single Equation Estimation Menu lists the single-equation kinds in code order");
+static_assert(one_option_per_code(kSingleEquationOptions, 0, single_kinds::kSingleKindCount),
+              "the Single Equation Estimation Menu lists every single-equation kind, in code order");
+
+constexpr std::array<KeyedOption<int>, 5> kSystemOptions = {{
+    {kLeaveOption, "Move to Action Menu"},
+    {system_kinds::kVar, "Estimate/Test/Forecast an unrestricted VAR or AR model"},
+    {system_kinds::kCointegrating, "Estimate/Test/Forecast a cointegrating VAR model"},
+    {system_kinds::kSure, "Estimate/Test/Forecast a system of equations by SURE method"},
+    {system_kinds::kRestrictedSure, "Estimate/Test/Forecast a restricted system by SURE method"},
+}};
+static_assert(one_option_per_code(kSystemOptions, 0, system_kinds::kSystemKindCount),
+              "the System Estimation Menu lists every system kind, in code order");
+
+constexpr std::array<KeyedOption<obs_calendar::Frequency>, 5> kFrequencyOptions = {{
+    {obs_calendar::kUndated, " Undated"},
+    {obs_calendar::kAnnual, " Annual"},
+    {obs_calendar::kHalfYearly, " Half-yearly"},
+    {obs_calendar::kQuarterly, " Quarterly"},
+    {obs_calendar::kMonthly, " Monthly"},
+}};
+static_assert(one_option_per_code(kFrequencyOptions, 1, obs_calendar::kFrequencyEnd),
+              "the Data Frequency Menu lists every frequency, in code order");
+
+constexpr std::array<KeyedOption<data_processing::Choice>, 6> kDataProcessingOptions = {{
+    {data_processing::kToActionMenu, " Move to Action Menu (Estimation and Hypotheses Testing)"},
+    {data_processing::kDummies, " Create constant/time trend/seasonal dummies"},
+    {data_processing::kCommands, " Transform, edit, list or plot variables or access DOS"},
+    {data_processing::kSaveData, " Save data set in a file"},
+    {data_processing::kAddFile, " Add a special Zelvorin file saved previously to the current data set"},
+    {data_processing::kNewData, " Start with a new data set"},
+}};
+static_assert(one_option_per_code(kDataProcessingOptions, 0, data_processing::kChoiceCount),
+              "the Data Processing Menu lists every choice, in code order");
+
+constexpr std::array<KeyedOption<dummy_actions::DummyAction>, 6> kDummyOptions = {{
+    {dummy_actions::kDummyBack, "Move to Data Processing Menu"},
+    {dummy_actions::kConstant, "Create a constant (intercept) term"},
+    {dummy_actions::kTimeTrend, "Create a time trend"},
+    {dummy_actions::kSeasonal, "Create (0,1) seasonal dummies"},
+    {dummy_actions::kCentredSeasonal, "Create centred seasonal dummies"},
+    {dummy_actions::kRelativeSeasonal, "Create seasonal dummies relative to the last season"},
+}};
+static_assert(one_option_per_code(kDummyOptions, 0, dummy_actions::kDummyActionCount),
+              "the Dummy Variable Creation Menu lists every action, in code order");
 
 const std::vector<MenuTable>& tables() {
   static const std::vector<MenuTable> all = {
@@ -104,20 +155,13 @@ const std::vector<MenuTable>& tables() {
        {"Move to Backtracking Menu", "Choose maximum lag to be used in model selection", "R-BAR Squared",
         "Akaike Information Criterion", "Schwarz Bayesian Criterion", "Hannan-Quinn Criterion",
         "Specify the order of the ARDL model yourself"}},
-      {1007, 1, slots::kFrequency, " Data Frequency Menu",
-       {" Undated", " Annual", " Half-yearly", " Quarterly", " Monthly"}},
-      {1008, 0, slots::kDataProcessingPreset, " Data Processing Menu",
-       {" Move to Action Menu (Estimation and Hypotheses Testing)", " Create constant/time trend/seasonal dummies",
-        " Transform, edit, list or plot variables or access DOS", " Save data set in a file",
-        " Add a special Zelvorin file saved previously to the current data set", " Start with a new data set"}},
+      {1007, 1, slots::kFrequency, " Data Frequency Menu", option_texts(kFrequencyOptions)},
+      {1008, 0, slots::kDataProcessingPreset, " Data Processing Menu", option_texts(kDataProcessingOptions)},
       {1009, 0, slots::kDataSavingPreset, " Data Saving Menu", option_texts(kDataSavingOptions)},
       {1010, 0, 0, " Data Input Menu", option_texts(kDataInputOptions)},
       {1011, 0, slots::kMethodPreset, "Drift in Regressors",
        {"Move to Backtracking Menu", "None of the regressors has a drift", "At least one of the regressors has a drift"}},
-      {1012, 0, 0, "Dummy Variable Creation Menu",
-       {"Move to Data Processing Menu", "Create a constant (intercept) term", "Create a time trend",
-        "Create (0,1) seasonal dummies", "Create centred seasonal dummies",
-        "Create seasonal dummies relative to the last season"}},
+      {1012, 0, 0, "Dummy Variable Creation Menu", option_texts(kDummyOptions)},
       {1014, 0, slots::kMethodPreset, " Estimation Menu (Linear Regression)",
        {" Move to Backtracking Menu", " OLS      Ordinary Least Squares",
         " IV(2SLS) Generalised Instrumental Variable Method",
@@ -133,11 +177,7 @@ const std::vector<MenuTable>& tables() {
        {"Move to Backtracking Menu", "Equal weights lag window", "Bartlett lag window", "Tukey lag window",
         "Parzen lag window"}},
       {1019, 0, 0, "Hypothesis Testing Menu", option_texts(kHypothesisOptions)},
-      {1032, 0, slots::kSystemPreset, "System Estimation Menu",
-       {"Move to Action Menu", "Estimate/Test/Forecast an unrestricted VAR or AR model",
-        "Estimate/Test/Forecast a cointegrating VAR model",
-        "Estimate/Test/Forecast a system of equations by SURE method",
-        "Estimate/Test/Forecast a restricted system by SURE method"}},
+      {1032, 0, slots::kSystemPreset, "System Estimation Menu", option_texts(kSystemOptions)},
       {1033, 0, 0, "White Adjusted Variance-Covariance Matrix",
        {"Return to Standard, White and Newey-West Adjusted Variance Menu",
         "Display regression results for the adjusted covariance matrix", "Display the adjusted covariance matrix",

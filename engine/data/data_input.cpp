@@ -88,7 +88,7 @@ int ask_frequency() {
   do {
     choice = 1;
     core::FREQUENCYMENU(choice);
-  } while (choice < 0 || choice > obs_calendar::kMonthly);
+  } while (choice < 0 || choice >= obs_calendar::kFrequencyEnd);
   return choice;
 }
 
@@ -121,12 +121,15 @@ int new_data_set(int kind) {
   return 0;
 }
 
+/// The extension the file dialog proposes for a kind of input: the first of its kind of file.
+std::string_view default_extension(int kind) { return data_files::kind_of_input(kind)->extensions[0]; }
+
 int input_of_kind(int kind) {
   switch (kind) {
     case kInputKeyboard:
       return new_data_set(kind);
     case kInputAscii:
-      if (!core::OPENOUTFILE(core::channel::kDataInput, "DAT")) return kInputFailed;
+      if (!core::OPENOUTFILE(core::channel::kDataInput, default_extension(kind))) return kInputFailed;
       return new_data_set(kind);
     case kInputZvd:
       // The main program read the file and registered it: its name is only consumed.
@@ -144,7 +147,7 @@ int input_of_kind(int kind) {
     case kInputText:
     case kInputTsd:
       if (kind == kInputText) CSVINPUTHELP();
-      if (!core::OPENOUTFILE(core::channel::kDataInput, kind == kInputText ? "CSV" : "TSD")) return kInputFailed;
+      if (!core::OPENOUTFILE(core::channel::kDataInput, default_extension(kind))) return kInputFailed;
       if (!(kind == kInputText ? IMPORTTEXTFILE : IMPORTTSDFILE)(core::channel::kDataInput)) return kInputFailed;
       write_shape_slots();
       return 0;

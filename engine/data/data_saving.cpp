@@ -172,8 +172,8 @@ RawLines raw_lines(const SaveBlock& b, const AsciiLayout& layout, int first, int
 }
 
 void SAVEDATA(const SaveBlock& b, int format) {
-  static constexpr std::string_view kExtensions[] = {"DAT", "ZVD", "CSV", "TSD"};
-  if (format < kSaveRaw || format > kSaveTsd || b.header.nobs <= 0 || b.header.nvars <= 0) return;
+  const data_files::FileKind* file_kind = data_files::kind_of_save(format);
+  if (file_kind == nullptr || b.header.nobs <= 0 || b.header.nvars <= 0) return;
   const std::size_t count = static_cast<std::size_t>(b.header.nobs) * static_cast<std::size_t>(b.header.nvars);
   if (b.values.size() < count || b.names.size() < static_cast<std::size_t>(b.header.nvars) ||
       b.descs.size() < static_cast<std::size_t>(b.header.nvars))
@@ -181,7 +181,7 @@ void SAVEDATA(const SaveBlock& b, int format) {
 
   int kind = format == kSaveZvd ? core::kZvdDataFile : core::kTextDataFile;
   std::string file;
-  core::OPENFILE(kind, kExtensions[format - 1], file);
+  core::OPENFILE(kind, file_kind->extensions[0], file);
   if (kind == 0) return;
   const auto closed_unwritten = [] { core::close_channel(core::channel::kUserOutput, core::CloseMode::kDelete); };
 

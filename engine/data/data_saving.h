@@ -1,5 +1,5 @@
-// Saving a block of data (the workspace, or a table of computed series) to a data file:
-// a raw ASCII file, a ZVD file, a comma-delimited file or a TSD file.
+// Saving a block of data (the workspace, or a table of computed series) to a data file in
+// one of the layouts of the Data Saving Menu (`data_files::SaveFormat`).
 #pragma once
 
 #include <optional>
@@ -65,7 +65,8 @@ struct RawLines {
 /// texts; in a user's format it is written by `core::write_formatted`.
 RawLines raw_lines(const SaveBlock& block, const AsciiLayout& layout, int first, int last);
 
-/// Saves `block` in `format` (1..4): asks the file name (and, but for ZVD, the period to
+/// Saves `block` in `format` (a `SaveFormat` other than `kSaveNone`; another code saves
+/// nothing), the file named with the first extension of its kind of file: asks the file name (and, but for ZVD, the period to
 /// save; for a raw file the layout), writes the file and tells the user. A cancel at any
 /// question writes nothing; a write error shows its explanation and leaves the old file,
 /// and so does a value the user's format for a raw file cannot hold (the box names it).
@@ -75,7 +76,7 @@ void SAVEDATA(const SaveBlock& block, int format);
 /// The workspace's data set as a block whose texts live in `names` and `descs`.
 SaveBlock workspace_block(std::vector<std::string>& names, std::vector<std::string>& descs);
 
-/// Saves the workspace's data set in `format` (1 raw text, 2 ZVD, 3 CSV, 4 TSD).
+/// Saves the workspace's data set in `format`, a `SaveFormat`.
 void SAVEDATA(int format);
 
 /// The lines of a comma-delimited file of the workspace's whole data set.

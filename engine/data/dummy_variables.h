@@ -5,17 +5,13 @@
 #include <string_view>
 #include <vector>
 
+#include "shared/request_codes.h"
+
 namespace qorv::data {
 
 /// The menu's actions (and the main program's function numbers in slot 17).
-enum DummyAction : int {
-  kDummyBack = 0,        ///< "Move to Data Processing Menu"
-  kConstant = 1,         ///< 1.0 at every observation
-  kTimeTrend = 2,        ///< 1, 2, ..., NOBS
-  kSeasonal = 3,         ///< (0,1) seasonal dummies
-  kCentredSeasonal = 4,  ///< seasonal dummies less 1/p
-  kRelativeSeasonal = 5, ///< p - 1 dummies against the last season
-};
+using dummy_actions::DummyAction;
+using enum dummy_actions::DummyAction;
 
 /// Texts the user sees.
 namespace dummy_messages {

@@ -124,7 +124,7 @@ MenuExit hypothesis_menu(PostRegressionContext& context) {
     core::HYPOTHESISMENU(choice);
     const int option = choice;
     choice = kBack;
-    if (option <= kBack || option > kNonNestedOtherLhs) return MenuExit::kBackToPostRegression;
+    if (option <= kBack || option >= kHypothesisOptionCount) return MenuExit::kBackToPostRegression;
     if (option == kWald) {
       single_equation_wald(RelationMode::kRestrictions);
       continue;

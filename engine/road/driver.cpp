@@ -13,6 +13,7 @@
 #include "engine/data/data_input.h"
 #include "engine/road/request_road.h"
 #include "shared/qorv_api.h"
+#include "shared/request_codes.h"
 
 namespace {
 
@@ -104,19 +105,19 @@ extern "C" void DRIVER(int16_t* request) {
   try {
     entry_work();
     first_request();
-    if (code != 3) whole_command_range();
+    if (code != requests::kRunAction) whole_command_range();
     switch (code) {
-      case 1: *request = load_data(); break;
-      case 3: *request = static_cast<int16_t>(qorv::road::run_request()); break;
+      case requests::kInputData: *request = load_data(); break;
+      case requests::kRunAction: *request = static_cast<int16_t>(qorv::road::run_request()); break;
       default: break;
     }
   } catch (...) {
     end_failed_request(std::current_exception());
-    *request = code == 1 ? -1 : static_cast<int16_t>(slots::plots_kept(slot(slots::kPlotCounters)));
+    *request = code == requests::kInputData ? -1 : static_cast<int16_t>(slots::plots_kept(slot(slots::kPlotCounters)));
   }
   // The method and VAR presets steer one request only: an order or case the request did
   // not use must not answer the next one's question.
-  if (code == 3)
+  if (code == requests::kRunAction)
     for (const int16_t preset : {slots::kMethodPreset, slots::kVarOrderPreset, slots::kVarOptionPreset})
       set_slot(preset, slots::kUnset);
 }

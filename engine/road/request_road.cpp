@@ -23,6 +23,8 @@
 #include "engine/road/nonlinear_spec.h"
 #include "engine/road/system_services.h"
 #include "shared/fixed_text.h"
+#include "shared/request_codes.h"
+#include "shared/system_kinds.h"
 
 namespace qorv::road {
 
@@ -54,7 +56,7 @@ bool estimation_menus() {
     int choice = 1;
     d.system_kind = SYSTEMMENU(choice);
     if (d.system_kind == 0) return false;
-    if (d.system_kind <= 2) return true;
+    if (!system_kinds::runs_whole_request(d.system_kind)) return true;
     // SURE runs at once, and again on the same system while the user keeps the equations.
     while (true) {
       int choice = d.system_kind;
@@ -71,25 +73,25 @@ bool data_processing() {
   while (true) {
     int choice = 1;
     DATAPROCESSINGMENU(choice);
-    if (choice != 2) whole_command_range();
+    if (choice != data_processing::kCommands) whole_command_range();
     switch (choice) {
-      case 0:
+      case data_processing::kToActionMenu:
         // Without variables there is nothing to estimate: the request ends.
         if (globals().nvars == 0) return true;
         d.action = kSingleEquation;
         return false;
-      case 1:
+      case data_processing::kDummies:
         qorv::data::DUMMYVARS();
         set_slot(slots::kNumVariables, globals().nvars);
         d.next_step = 2;
         return true;
-      case 2:
+      case data_processing::kCommands:
         data::DATACOMMANDS(std::string(fixed_text::trim_right(char_setting(charset::kSpecification))));
         set_char_setting(charset::kSpecification, "");
         d.next_step = 0;
         return true;
-      case 3: {
-        int format = 2;
+      case data_processing::kSaveData: {
+        int format = data_files::kSaveZvd;
         if (slot(slots::kDataSavingPreset) == slots::kUnset)
           SHOWOK(kInformation, kNoHelp,
                  "The data are about to be saved without a chosen format. Please tell us how you "
@@ -99,11 +101,11 @@ bool data_processing() {
         d.next_step = 2;
         return true;
       }
-      case 4:
+      case data_processing::kAddFile:
         data::ADDDATAFILE();
         d.next_step = 2;
         return true;
-      case 5:
+      case data_processing::kNewData:
         if (qorv::data::CONFIRMEXIT(qorv::data::kNewDataFile)) {
           int status = 0;
           qorv::data::DATAINPUTMENU(status, qorv::data::DataInputRoad::kNewData);
@@ -279,11 +281,12 @@ int run_request() {
   Globals& g = globals();
   const int32_t road = slot(slots::kActionPreset);
   const int32_t system = slot(slots::kSystemPreset);
-  set_slot(slots::kShowPlotsNow, road != 1 ? slots::kTrue : 0);
+  set_slot(slots::kShowPlotsNow, road != kDataProcessing ? slots::kTrue : 0);
   d.action = kLeave;
   d.next_step = 0;
   MAINMENUS();
-  const bool whole_request = road == 1 || (road == 3 && system != slots::kUnset && system >= 3);
+  const bool whole_request =
+      road == kDataProcessing || (road == kSystemEstimation && system_kinds::runs_whole_request(system));
   SampleReading sample;
   if (!whole_request && (d.single_kind != 0 || d.system_kind != 0)) {
     close_channel(channel::kPlot, CloseMode::kKeep);

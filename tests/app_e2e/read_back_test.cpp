@@ -57,11 +57,12 @@ struct SampleWindow {
     return path;
   }
 
-  /// A request of the command editor's road (slot 5 = 1) with the presets registered.
+  /// A request of the command editor's road (the data-processing action) with the presets
+  /// registered.
   void data_processing(std::initializer_list<std::pair<int, int>> presets, DialogDriver& driver) {
-    engine::register_int(slots::kActionPreset, 1);
+    engine::register_int(slots::kActionPreset, actions::kDataProcessing);
     for (const auto& [slot, value] : presets) engine::register_int(slot, value);
-    window.run_engine_request(3);
+    window.run_engine_request(requests::kRunAction);
     EXPECT_TRUE(driver.finish()) << driver.failure() << "\nforms answered: " << driver.seen().size();
   }
 

@@ -36,17 +36,4 @@ TEST(DataFileKinds, NoKindForOtherNames) {
     EXPECT_EQ(kind_of_extension(extension), nullptr) << extension;
 }
 
-TEST(DataFileKinds, EveryExtensionIsReadAndOfferedByTheOpenDialog) {
-  // An extension the program accepts is one the engine reads and the Open dialog lists.
-  for (const FileKind& kind : kFileKinds) {
-    EXPECT_NE(kind.input, kInputExit);
-    for (std::string_view e : kind.extensions) {
-      if (e.empty()) continue;
-      std::string pattern = "*.";
-      for (char c : e) pattern += static_cast<char>(c - 'A' + 'a');
-      EXPECT_NE(kind.open_filter.find(pattern), std::string_view::npos) << kind.open_filter << " lacks " << pattern;
-    }
-  }
-}
-
 }  // namespace

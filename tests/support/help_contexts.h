@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -16,14 +17,37 @@
 
 namespace zv_test::help_contexts {
 
-/// The context numbers of the help file's topics (its "@<number> <title>" lines).
-inline std::set<int> help_file_topics() {
+/// The lines of the help file that ships with the program.
+inline std::vector<std::string> help_file_lines() {
   std::ifstream in(std::filesystem::path(ZV_SOURCE_DIR) / "dialogs" / "help" / "zelvorin.hlp");
+  std::vector<std::string> lines;
+  for (std::string line; std::getline(in, line);) lines.push_back(line);
+  return lines;
+}
+
+/// The context number of a topic's first line ("@<number> <title>"), or 0 for another line.
+inline int topic_of_line(const std::string& line) {
+  return line.size() > 1 && line.front() == '@' ? std::atoi(line.c_str() + 1) : 0;
+}
+
+/// The context numbers of the help file's topics.
+inline std::set<int> help_file_topics() {
   std::set<int> topics;
-  std::string line;
-  while (std::getline(in, line))
-    if (line.size() > 1 && line.front() == '@') topics.insert(std::atoi(line.c_str() + 1));
+  for (const std::string& line : help_file_lines())
+    if (const int context = topic_of_line(line); context != 0) topics.insert(context);
   return topics;
+}
+
+/// The title and text of the topic `context`, its lines joined by newlines; empty when the
+/// help file has no such topic.
+inline std::string topic_text(int context) {
+  std::string text;
+  bool inside = false;
+  for (const std::string& line : help_file_lines()) {
+    if (const int c = topic_of_line(line); c != 0) inside = c == context;
+    if (inside) text += line + "\n";
+  }
+  return text;
 }
 
 /// Each context in use, with where it was found.

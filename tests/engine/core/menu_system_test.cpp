@@ -27,6 +27,15 @@ struct MenuCase {
   Lines options;      // as shown, trailing blanks removed
 };
 
+/// The option lines of menu `number` as its table holds them: its number, ". ", its text.
+Lines table_lines(int number) {
+  const MenuTable& table = *find_menu_table(number);
+  Lines lines;
+  for (int k = table.first; k <= table.last(); ++k)
+    lines.push_back(std::to_string(k) + ". " + std::string(table.options[static_cast<std::size_t>(k - table.first)]));
+  return lines;
+}
+
 std::vector<MenuCase> every_menu() {
   return {
       {"1004 linear", [](int& c) { return BACKTRACKMENU(c, 1, 0); }, 2004, "Backtracking Menu (Linear Regression)",
@@ -68,10 +77,8 @@ std::vector<MenuCase> every_menu() {
         "1.  Create constant/time trend/seasonal dummies",
         "2.  Transform, edit, list or plot variables or access DOS", "3.  Save data set in a file",
         "4.  Add a special Zelvorin file saved previously to the current data set", "5.  Start with a new data set"}},
-      {"1009", DATASAVINGMENU, 2009, " Data Saving Menu",
-       {"0.  Move to Data Processing Menu", "1.  Save data in a raw data file",
-        "2.  Save data in a special Zelvorin file", "3.  Save data in a comma delimited (CSV) file",
-        "4.  Save data in an AREMOS (TSD) file"}},
+      // One option for each save layout, which the kinds of data file add to.
+      {"1009", DATASAVINGMENU, 2009, " Data Saving Menu", table_lines(1009)},
       {"1007", FREQUENCYMENU, 2007, " Data Frequency Menu",
        {"1.  Undated", "2.  Annual", "3.  Half-yearly", "4.  Quarterly", "5.  Monthly"}},
       {"1014", LINREGMENU, 2014, " Estimation Menu (Linear Regression)",

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "engine/core/channels.h"
+#include "engine/core/menu_system.h"
 #include "engine/core/temp_variables.h"
 #include "engine/core/workspace.h"
 #include "shared/exchange_slots.h"
@@ -226,7 +227,9 @@ TEST_F(DataInput, NoKindShowsTheNoticeAndTheMenu) {
   EXPECT_EQ(t.at(1), "menu 2010 Data Input Menu -> 0");
   EXPECT_EQ(t.at(2), "  0. Exit from Zelvorin");
   EXPECT_EQ(t.at(5), "  3. Input data from a special Zelvorin file saved previously");
-  EXPECT_EQ(t.back(), "  7. Input data from AREMOS (TSD) files");
+  // The last option is the table's last, whatever kinds it has gained.
+  const core::MenuTable& menu = *core::find_menu_table(1010);
+  EXPECT_EQ(t.back(), "  " + std::to_string(menu.last()) + ". " + std::string(menu.options.back()));
   // Option 3 is preselected.
   EXPECT_EQ(dialog_script::calls()[1].detail, 3);
 

@@ -269,7 +269,10 @@ void GETSOMEOPTIONSP(const int16_t* titlelen, const int16_t* nopts, const int16_
 void GetOKP(const int16_t* msglen, const int16_t* helpctx, const int16_t* kind, const char* msg) {
   count_dialog();
   const int k = value_of(kind);
-  const char* word = k == 1 ? "warning" : k == 2 ? "error" : k == 3 ? "information" : "plain";
+  const char* word = k == message_kinds::kWarning       ? "warning"
+                     : k == message_kinds::kError       ? "error"
+                     : k == message_kinds::kInformation ? "information"
+                                                        : "plain";
   Call call = make_call("message", value_of(helpctx), k, std::string(fixed_text::view(msg, value_of(msglen))));
   std::string shown(fixed_text::trim_right(call.text));
   for (char& c : shown)
