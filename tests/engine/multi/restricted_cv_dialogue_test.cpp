@@ -125,8 +125,11 @@ TEST_F(RestrictedCvDialogueTest, OverIdentifiedByNewtonRaphsonWithItsDampingProm
       EXPECT_EQ(columns(brackets, open, open), "(");
       EXPECT_EQ(columns(brackets, open + 10, open + 10), ")");
       const Printed se = parse_number(columns(brackets, open + 1, open + 9));
-      if (expected.at("SE:" + cell).value == 0.0) EXPECT_TRUE(se.missing);
-      else EXPECT_TRUE(shows(se, expected.at("SE:" + cell)));
+      if (expected.at("SE:" + cell).value == 0.0) {
+        EXPECT_TRUE(se.missing);
+      } else {
+        EXPECT_TRUE(shows(se, expected.at("SE:" + cell)));
+      }
     }
   }
   // A second visit: the phase-2 panel, the text kept, and 2.0 accepted at once.
