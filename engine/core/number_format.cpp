@@ -101,6 +101,8 @@ std::string FORMATREAL9(double value) {
   return text;
 }
 
+std::string standard_error_field(double value) { return FORMATREAL9(value); }
+
 std::string FORMATEXP9(double value) {
   if (is_missing(value)) return std::string(kNone);
   const double a = std::fabs(value);

@@ -24,6 +24,11 @@ std::string FORMATFIXED(double value, int width, int decimals);
 /// written in that range ("  -1000.0"), so the field never overflows.
 std::string FORMATREAL9(double value);
 
+/// The 9-column field of a standard error, in every table that prints one (the
+/// coefficient tables, the GARCH parameter table, the restricted cointegrating vectors):
+/// the `FORMATREAL9` field. How standard errors print is settled here alone.
+std::string standard_error_field(double value);
+
 /// The 9-column exponent form of a large value: " 1.23E+07", "-1.23E+07", " 1.00+150"
 /// (a mantissa of 9.995 or more keeps one decimal: " 10.0E+06"). Missing or not finite
 /// values print "   *NONE*".

@@ -79,6 +79,10 @@ void APPENDREAL(std::string& line, int gap, char lead, double value) {
   APPENDTEXT(line, gap, lead + FORMATREAL9(value));
 }
 
+void append_standard_error(std::string& line, int gap, char lead, double value) {
+  APPENDTEXT(line, gap, lead + standard_error_field(value));
+}
+
 void APPENDSIGNEDREAL(std::string& line, double value) {
   if (value < 0) {
     APPENDTEXT(line, 0, ' ' + FORMATREAL9(value));

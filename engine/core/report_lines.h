@@ -40,6 +40,9 @@ void APPENDINTFIELD(std::string& line, int gap, int value, int width);
 /// `FORMATREAL9` field ("*NONE*" for the missing value).
 void APPENDREAL(std::string& line, int gap, char lead, double value);
 
+/// A 10-column piece of a standard error: `lead` followed by `standard_error_field`.
+void append_standard_error(std::string& line, int gap, char lead, double value);
+
 /// A 10-column piece for the terms of an equation: a value that is not negative is
 /// written as "+" and its 9-column field, one column after the last non-blank character;
 /// a negative one as a blank and its field (the minus inside it), directly after it.

@@ -46,22 +46,16 @@ std::string text_line(int column, std::string_view text) {
   return line;
 }
 
-/// A row of the diagnostic tests table and its footnote. The rows are lettered A, B, ...
-/// in the order they are listed, and each footnote carries its row's letter.
-struct TableRow {
-  std::string_view name;      ///< the test's name in the row
-  std::string_view footnote;  ///< what the test is, under the table
-  RowStatistic lm;            ///< the chi-squared form
-  RowStatistic f;             ///< the F form
-  bool f_applicable;          ///< false: "Not applicable" in the F column
-};
+/// The row's label: "* A:" and the name in 18 columns, "*" in column 23.
+std::string row_label(char letter, std::string_view name) {
+  return std::string("* ") + letter + ":" + fixed_text::pad(name, 18) + "*";
+}
 
-/// The rows of the table: the four tests of every estimate, then, when `h` observations
-/// were kept back after the sample, the predictive-failure test and, when more than k
-/// were, the stability test.
-std::vector<TableRow> table_rows(const DiagnosticStatistics& d, int h) {
+}  // namespace
+
+std::vector<DiagnosticRow> diagnostic_rows(const DiagnosticStatistics& d, int h) {
   const int n = d.n, k = d.k, p = d.order;
-  std::vector<TableRow> rows = {
+  std::vector<DiagnosticRow> rows = {
       {"Serial Correlation", "Lagrange multiplier test of residual serial correlation",
        {d.serial_lm, p, 0}, {d.serial_f, p, n - k - p}, d.f_applicable},
       {"Functional Form", "Ramsey's RESET test using the square of the fitted values",
@@ -79,13 +73,6 @@ std::vector<TableRow> table_rows(const DiagnosticStatistics& d, int h) {
                     {c.stability_f, k, n + h - 2 * k}, true});
   return rows;
 }
-
-/// The row's label: "* A:" and the name in 18 columns, "*" in column 23.
-std::string row_label(char letter, std::string_view name) {
-  return std::string("* ") + letter + ":" + fixed_text::pad(name, 18) + "*";
-}
-
-}  // namespace
 
 DiagnosticStatistics diagnostic_statistics() {
   const auto& s = estimation();
@@ -136,15 +123,15 @@ void DIAGNOSTICTESTS(int channel) {
   put_text(heading, core::kTableWidth, "*");
   core::WRITELINE(heading, channel);
   core::WRITESTARS(core::kTableWidth, channel);
-  const std::vector<TableRow> rows = table_rows(d, h);
+  const std::vector<DiagnosticRow> rows = diagnostic_rows(d, h);
   char letter = 'A';
-  for (const TableRow& r : rows) {
+  for (const DiagnosticRow& r : rows) {
     core::WRITELINE(spacer_row(), channel);
     core::WRITELINE(diagnostic_row(row_label(letter++, r.name), r.lm, r.f, r.f_applicable), channel);
   }
   core::WRITESTARS(core::kTableWidth, channel);
   letter = 'A';
-  for (const TableRow& r : rows) core::WRITELINE(std::string("   ") + letter++ + ":" + std::string(r.footnote), channel);
+  for (const DiagnosticRow& r : rows) core::WRITELINE(std::string("   ") + letter++ + ":" + std::string(r.footnote), channel);
 }
 
 }  // namespace qorv::diagnostics

@@ -4,6 +4,11 @@
 // and stability tests when observations after the sample were kept back.
 #pragma once
 
+#include <string_view>
+#include <vector>
+
+#include "engine/diagnostics/diagnostic_rows.h"
+
 namespace qorv::diagnostics {
 
 /// The statistics of the table for the current estimate (the missing value where a
@@ -31,6 +36,21 @@ struct DiagnosticStatistics {
 ///      the IV methods);
 /// F versions by `lm_to_f`. Cost: that of the two auxiliary regressions, O(n·k²).
 DiagnosticStatistics diagnostic_statistics();
+
+/// A row of the diagnostic tests table and its footnote. The rows are lettered A, B, ...
+/// in the order they are listed, and each footnote carries its row's letter.
+struct DiagnosticRow {
+  std::string_view name;      ///< the test's name in the row
+  std::string_view footnote;  ///< what the test is, under the table
+  RowStatistic lm;            ///< the chi-squared form
+  RowStatistic f;             ///< the F form
+  bool f_applicable;          ///< false: "Not applicable" in the F column
+};
+
+/// The rows of the table, in their order: the four tests of every estimate, then, when
+/// `kept_back` observations were kept back after the sample, the predictive-failure test
+/// and, when more than k were, the stability test (`CHOWTESTS`' statistics).
+std::vector<DiagnosticRow> diagnostic_rows(const DiagnosticStatistics& d, int kept_back);
 
 /// `DIAGNOSTICTESTS`: writes the table for the current estimate on `channel`: two blank
 /// lines, "Diagnostic Tests" from column 32, the heading between rules, the four rows

@@ -182,7 +182,7 @@ void GARCHPARAMETERTABLE(const GarchParameters& t, int channel) {
     put_text(line, 25, "#");
     core::APPENDREAL(line, 0, ' ', i < t.values.size() ? t.values[i] : kMissing);
     put_text(line, 49, "#");
-    core::APPENDREAL(line, 0, ' ', i < t.std_errors.size() ? t.std_errors[i] : kMissing);
+    core::append_standard_error(line, 0, ' ', i < t.std_errors.size() ? t.std_errors[i] : kMissing);
     core::WRITELINE(line, channel);
   }
   core::WRITESTARS(core::kTableWidth, channel);

@@ -29,8 +29,8 @@ namespace {
 
 constexpr int kPage = core::channel::kResultsPage;
 constexpr int kValueColumn = 17;
-constexpr int kGeneralKind = 4;     ///< general restrictions: standard errors in brackets
-constexpr int kAllFixedKind = 6;    ///< every vector fixed: no brackets
+constexpr int kGeneralKind = 4;     ///< general restrictions
+constexpr int kAllFixedKind = 6;    ///< every vector fixed
 constexpr int kStatisticGap = 10;  ///< columns between the test's name and "CHSQ("
 
 /// The column (from 0) of variable `v` (from 1) of the data matrix.
@@ -41,21 +41,31 @@ std::span<const double> column_of(std::span<const double> data, int nobs, int v)
   return data.subspan(static_cast<std::size_t>(v - 1) * size, size);
 }
 
+/// What the bracket line under a row of vectors holds.
+enum class Brackets {
+  kNone,            ///< no bracket line (every vector fixed, the long-run matrix)
+  kNormalised,      ///< the normalised vector -beta(j, i)/beta(1, i), a table figure
+  kStandardErrors,  ///< the standard errors of the restricted coefficients
+};
+
 /// A row of values: the name from column 2, the first value 17 columns after the name's
-/// start, the next ones 5 columns apart; under it, when `brackets` is given, each
+/// start, the next ones 5 columns apart; under it, unless `kind` is `kNone`, each
 /// bracketed value in the same columns.
-void write_value_rows(const std::string& name, std::span<const double> values, std::span<const double> brackets) {
+void write_value_rows(const std::string& name, std::span<const double> values, Brackets kind,
+                      std::span<const double> brackets) {
   std::string line = core::blank_line();
   core::APPENDTEXT(line, 1, name);
   const int length = static_cast<int>(fixed_text::trimmed_length(name));
   for (std::size_t i = 0; i < values.size(); ++i)
     core::APPENDREAL(line, i == 0 ? kValueColumn - length : 5, ' ', values[i]);
   core::WRITELINE(line, kPage);
-  if (brackets.empty()) return;
+  if (kind == Brackets::kNone) return;
   line = core::blank_line();
   for (std::size_t i = 0; i < brackets.size(); ++i) {
     // On an all-blank line the first "(" goes to column 19, after a value's ")" 4 on.
-    core::APPENDREAL(line, i == 0 ? 18 : 4, '(', brackets[i]);
+    const int gap = i == 0 ? 18 : 4;
+    if (kind == Brackets::kStandardErrors) core::append_standard_error(line, gap, '(', brackets[i]);
+    else core::APPENDREAL(line, gap, '(', brackets[i]);
     core::APPENDTEXT(line, 0, ")");
   }
   core::WRITELINE(line, kPage);
@@ -129,6 +139,11 @@ void write_vectors(const CvarSession& session, int kind, double tol) {
   const auto beta = [&](int row, int col) {
     return session.vectors[static_cast<std::size_t>(col) * static_cast<std::size_t>(k) + static_cast<std::size_t>(row)];
   };
+  // General restrictions bracket the standard errors, fixed vectors nothing, the other
+  // kinds the normalised vectors.
+  const Brackets shown = kind == kGeneralKind    ? Brackets::kStandardErrors
+                         : kind == kAllFixedKind ? Brackets::kNone
+                                                 : Brackets::kNormalised;
   for (int c0 = 0; c0 < r; c0 += kBlockColumns) {
     const int c1 = std::min(r, c0 + kBlockColumns);
     for (int r0 = 0; r0 < k; r0 += kBlockRows) {
@@ -146,13 +161,12 @@ void write_vectors(const CvarSession& session, int kind, double tol) {
           values.push_back(beta(j, i));
           const double first = beta(0, i);
           const std::size_t at = static_cast<std::size_t>(i) * static_cast<std::size_t>(k) + static_cast<std::size_t>(j);
-          // General restrictions: the standard error; fixed vectors: nothing.
-          if (kind == kGeneralKind)
+          if (shown == Brackets::kStandardErrors)
             brackets.push_back(at < session.restricted.se.size() ? session.restricted.se[at] : limits::kMissing);
-          else if (kind != kAllFixedKind)
+          else if (shown == Brackets::kNormalised)
             brackets.push_back(std::abs(first) <= tol ? limits::kMissing : -beta(j, i) / first);
         }
-        write_value_rows(session.vector_names[static_cast<std::size_t>(j)], values, brackets);
+        write_value_rows(session.vector_names[static_cast<std::size_t>(j)], values, shown, brackets);
       }
       core::WRITESTARS(core::kMaxStars, kPage);
     }
@@ -181,7 +195,7 @@ void write_long_run(const CvarSession& session) {
       for (int j = r0; j < std::min(m, r0 + kBlockRows); ++j) {
         std::vector<double> values;
         for (int l = c0; l < c1; ++l) values.push_back(pi(j, l));
-        write_value_rows(session.vector_names[static_cast<std::size_t>(j)], values, {});
+        write_value_rows(session.vector_names[static_cast<std::size_t>(j)], values, Brackets::kNone, {});
         core::WRITELINE("", kPage);
       }
       core::WRITESTARS(core::kMaxStars, kPage);

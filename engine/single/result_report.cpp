@@ -259,7 +259,7 @@ std::string coefficient_row(const std::string& name, double estimate, double std
   core::APPENDTEXT(line, 1, shown);
   core::APPENDREAL(line, shown.empty() ? 24 : 23 - static_cast<int>(shown.size()), ' ', estimate);
   const bool se_missing = missing(std_error);
-  core::APPENDREAL(line, 9, ' ', se_missing ? kMissing : std_error);
+  core::append_standard_error(line, 9, ' ', se_missing ? kMissing : std_error);
   const double t = se_missing || std_error < kTol || missing(estimate) ? kMissing : checked(estimate / std_error);
   append_value_prob(line, 9, t, core::ProbKind::kStudentT, df);
   return line;

@@ -8,6 +8,7 @@
 #include <QTest>
 
 #include <string>
+#include <vector>
 
 #include "app/estimation_window.h"
 #include "app/main_window.h"
@@ -15,6 +16,7 @@
 #include "tests/app_e2e/engine_forms.h"
 #include "tests/app_e2e/shown_window.h"
 #include "tests/dialogs/dialog_driver.h"
+#include "tests/engine/single/printed_numbers.h"
 
 namespace {
 
@@ -44,15 +46,19 @@ TEST(SureRoad, EquationResultsFromTheEstimationWindow) {
   ASSERT_TRUE(estimation->start());
   ASSERT_TRUE(driver.finish()) << driver.failure() << "\nforms answered: " << driver.seen().size();
 
-  const auto row = [&page](const std::string& name) {
-    std::string line = e2e::coefficient_row(page, name);
-    return line.erase(line.find_last_not_of(' ') + 1);
-  };
-  // The reference set's S2: -30.7485 (29.6608), .040511 (.014543), .13593 (.025541).
+  // The equation of I_GE: estimates, standard errors and t-ratios of the reference set's S2.
   EXPECT_NE(page.find("Seemingly Unrelated Regressions Estimation"), std::string::npos) << page;
-  EXPECT_EQ(row("INPT"), " INPT                     -30.7485            29.6608            -1.0367[.314]");
-  EXPECT_EQ(row("F_GE"), " F_GE                      .040511            .014543             2.7855[.013]");
-  EXPECT_EQ(row("C_GE"), " C_GE                       .13593            .025541             5.3222[.000]");
+  const auto expected = qorv::testing::reference_expected("sure", "S2");
+  for (const char* name : {"INPT", "F_GE", "C_GE"}) {
+    SCOPED_TRACE(name);
+    const std::vector<std::string> row = qorv::testing::words(e2e::coefficient_row(page, name));
+    ASSERT_EQ(row.size(), 4u) << page;
+    const std::string key = std::string(":I_GE:") + name;
+    EXPECT_TRUE(qorv::testing::shows(qorv::testing::parse_number(row[1]), expected.at("coef" + key)));
+    EXPECT_TRUE(qorv::testing::shows(qorv::testing::parse_number(row[2]), expected.at("se" + key)));
+    const std::string t = row[3].substr(0, row[3].find('['));
+    EXPECT_TRUE(qorv::testing::shows(qorv::testing::parse_number(t), expected.at("t" + key)));
+  }
   EXPECT_NE(page.find("   System Log-likelihood        -158.3031"), std::string::npos) << page;
 }
 

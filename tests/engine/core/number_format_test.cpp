@@ -55,6 +55,30 @@ INSTANTIATE_TEST_SUITE_P(
         Real9Case{1e150, " 1.00+150"},
         Real9Case{-2.5e300, "-2.50+300"}));
 
+// A standard error in each range of the field: the figure a coefficient table, the GARCH
+// table and the restricted vectors' brackets print. A change of how standard errors print
+// changes this table; a range left behind fails its row.
+class StandardErrorTable : public ::testing::TestWithParam<Real9Case> {};
+
+TEST_P(StandardErrorTable, NineColumns) {
+  EXPECT_EQ(standard_error_field(GetParam().value), GetParam().text) << GetParam().value;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Ranges, StandardErrorTable,
+    ::testing::Values(
+        Real9Case{0.0, "     0.00"},
+        Real9Case{std::numeric_limits<double>::quiet_NaN(), "   *NONE*"},
+        Real9Case{1e-11, "    .0000"},
+        Real9Case{0.0000072670, " .7267E-5"},  // below 0.001
+        Real9Case{0.0022487629, " .0022488"},  // 0.001 to 0.01
+        Real9Case{0.024701, "  .024701"},      // 0.01 to 0.1
+        Real9Case{0.62662, "   .62662"},       // 0.1 to 1
+        Real9Case{26.41272, "  26.4127"},      // 1 to 1000
+        Real9Case{1234.56, "   1234.6"},       // 1000 to 1e6
+        Real9Case{2345678.0, "  2345678"},     // 1e6 to 1e7
+        Real9Case{12345678.0, " 1.23E+07"}));
+
 struct FixedCase {
   double value;
   int width;

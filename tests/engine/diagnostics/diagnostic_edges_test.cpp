@@ -67,10 +67,15 @@ TEST_F(DiagnosticEdges, AnExactFitShowsNoStatistic) {
   estimate_ols({macro::kLy, macro::kIntercept, macro::kLy}, 1, 40);
   ASSERT_EQ(single::estimation().status, 0);
   const auto lines = table();
-  for (char test : {'A', 'B', 'C', 'D'}) {
-    SCOPED_TRACE(test);
+  // Every row the table has, by its letter: no statistic in either column.
+  const auto rows = diagnostic_rows(diagnostic_statistics(), 0);
+  ASSERT_FALSE(rows.empty());
+  char letter = 'A';
+  for (const DiagnosticRow& r : rows) {
+    const char test = letter++;
+    SCOPED_TRACE(std::string(1, test) + " " + std::string(r.name));
     EXPECT_TRUE(none(row(lines, test), 35));
-    if (test != 'C') {
+    if (r.f_applicable) {
       EXPECT_TRUE(none(row(lines, test), 64));
     }
   }

@@ -109,19 +109,32 @@ TEST_F(ParameterTables, GarchTableRowsLegendsAndWarning) {
   g.values = {0.01, 0.3, 0.75, 6.5};
   g.std_errors = {0.002, 0.05, 0.04, 1.25};
   auto lines = trimmed([&] { GARCHPARAMETERTABLE(g, core::channel::kResultsPage); });
+  // Each row: the label, the estimate ending in column 35, the standard error in the
+  // 9-column field of columns 51-59, compared at its printed digits.
   const std::vector<std::string> expected = {
       std::string(14, ' ') + "Parameters of the Conditional Heteroscedastic Model",
       std::string(10, ' ') + "Explaining H-SQ, the Conditional Variance of the Error Term",
       std::string(24, ' ') + "Coefficient       Asymptotic Standard Error",
-      " Constant" + std::string(19, ' ') + ".010000" + std::string(16, ' ') + ".0020000",
-      " E-SQ(-1)" + std::string(20, ' ') + ".30000" + std::string(17, ' ') + ".050000",
-      " H-SQ(-1)" + std::string(20, ' ') + ".75000" + std::string(17, ' ') + ".040000",
-      " D.F. of t-Dist." + std::string(13, ' ') + "6.5000" + std::string(18, ' ') + "1.2500",
+      " Constant" + std::string(19, ' ') + ".010000",
+      " E-SQ(-1)" + std::string(20, ' ') + ".30000",
+      " H-SQ(-1)" + std::string(20, ' ') + ".75000",
+      " D.F. of t-Dist." + std::string(13, ' ') + "6.5000",
       std::string(79, '*'),
       " H-SQ stands for the conditional variance of the error term.",
       " E-SQ stands for the square of the error term.",
       " *WARNING* The unconditional variance of the above GARCH processis undefined!"};
-  EXPECT_EQ(lines, expected);
+  ASSERT_EQ(lines.size(), expected.size());
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    if (i < 3 || i > 6) {
+      EXPECT_EQ(lines[i], expected[i]);
+      continue;
+    }
+    EXPECT_EQ(lines[i].substr(0, 50), expected[i] + std::string(50 - expected[i].size(), ' '));
+    EXPECT_EQ(lines[i].size(), 59u) << lines[i];
+    EXPECT_TRUE(qorv::testing::shows(qorv::testing::parse_number(qorv::testing::columns(lines[i], 51, 59)),
+                                     qorv::testing::Expected{g.std_errors[i - 3]}))
+        << lines[i];
+  }
 
   GarchParameters e;
   e.form = GarchForm::kExponential;

@@ -13,6 +13,7 @@
 #include "shared/fixed_text.h"
 #include "tests/engine/multi/coint_reference.h"
 #include "tests/engine/single/macro_reference.h"
+#include "tests/engine/single/printed_numbers.h"
 #include "tests/support/dialog_script/dialog_script.h"
 #include "tests/support/engine/engine_fixture.h"
 
@@ -104,18 +105,33 @@ TEST_F(RestrictedCvDialogueTest, OverIdentifiedByNewtonRaphsonWithItsDampingProm
   EXPECT_EQ(line_with(page, " LL subject to exactly identifying"),
             " LL subject to exactly identifying restrictions=   1771.3");
   EXPECT_EQ(line_with(page, " LL subject to over-identifying"), " LL subject to over-identifying restrictions=   1767.7");
-  // The table: the fixed coefficients have no standard error; the shared third one has
-  // gretl's scaled, 0.022449, under both vectors.
+  // The table: gretl's vectors, and in brackets gretl's scaled standard errors (0.022449
+  // for the shared third coefficient, under both vectors); a fixed coefficient has none.
   const std::vector<std::string> table(std::find(page.begin(), page.end(), "                  Vector  1      Vector  2"),
                                        page.end());
   ASSERT_GE(table.size(), 7u);
-  EXPECT_EQ(std::vector<std::string>(table.begin() + 1, table.begin() + 7),
-            (std::vector<std::string>{" LC                   1.0000           0.00",
-                                      "                  (   *NONE*)    (   *NONE*)",
-                                      " LY                     0.00         1.0000",
-                                      "                  (   *NONE*)    (   *NONE*)",
-                                      " LI                  -.81486        -.81486",
-                                      "                  (  .022449)    (  .022449)"}));
+  const auto expected = read_expected(std::string(ZV_REFERENCE_DIR) + "/restricted-cv/expected.csv", "G2O");
+  const char* const names[] = {" LC", " LY", " LI"};
+  for (int i = 1; i <= 3; ++i) {
+    const std::string& values = table[static_cast<std::size_t>(2 * i - 1)];
+    const std::string& brackets = table[static_cast<std::size_t>(2 * i)];
+    EXPECT_TRUE(values.starts_with(names[i - 1])) << values;
+    for (int j = 1; j <= 2; ++j) {
+      const std::string cell = std::to_string(i) + ":" + std::to_string(j);
+      SCOPED_TRACE(cell);
+      // Values in columns 20-28 and 35-43; under them "(" in columns 19 and 34, ")" 10 on.
+      EXPECT_TRUE(shows(parse_number(columns(values, 5 + 15 * j, 13 + 15 * j)), expected.at("BETA:" + cell)));
+      const int open = 4 + 15 * j;
+      EXPECT_EQ(columns(brackets, open, open), "(");
+      EXPECT_EQ(columns(brackets, open + 10, open + 10), ")");
+      const Printed se = parse_number(columns(brackets, open + 1, open + 9));
+      if (expected.at("SE:" + cell).value == 0.0) {
+        EXPECT_TRUE(se.missing);
+      } else {
+        EXPECT_TRUE(shows(se, expected.at("SE:" + cell)));
+      }
+    }
+  }
   // A second visit: the phase-2 panel, the text kept, and 2.0 accepted at once.
   ASSERT_TRUE(run(4, 2,
                   "text -> \"A1=1; A2=0; B1=0; B2=1; A3=B3\"\n"

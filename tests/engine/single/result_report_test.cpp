@@ -205,7 +205,7 @@ TEST(FitEdges, ConstantDependentPerfectFitAndInterceptOnly) {
 
 TEST(CoefficientRow, MissingAndTinyStandardErrorsShowNoProbability) {
   const std::string zero = coefficient_row("X", 0.0, 0.25, 30);
-  EXPECT_EQ(trim(columns(zero, 45, 53)), ".25000");
+  EXPECT_TRUE(shows(parse_number(columns(zero, 45, 53)), Expected{0.25}));
   EXPECT_EQ(trim(columns(zero, 64, 72)), "0.00");
   EXPECT_EQ(columns(zero, 73, 78), "[1.00]");
   const std::string tiny = coefficient_row("A LONG NAME 14", 2.0, 1e-12, 30);
