@@ -10,6 +10,8 @@
 #include <QTemporaryDir>
 
 #include <set>
+#include <string>
+#include <utility>
 
 #include "charts/recording_canvas.h"
 #include "charts/renderer.h"

@@ -46,6 +46,14 @@ class AsciiData : public qorv::testing::EngineTest {
     return data::READTEXTDATA(values, nobs, nvars, names, start, core::channel::kDataInput);
   }
 
+  /// A fresh dialogue that answers the format question with `format_text` (when given),
+  /// over `text` opened as the data file.
+  void start_over(const char* format_text, const std::string& text) {
+    dialog_script::reset();
+    if (format_text) dialog_script::load(std::string("string \"format\" -> \"") + format_text + "\"\n");
+    open(text);
+  }
+
   zv_test::ScratchFolder folder_{"zv-ascii"};  ///< the data file
 };
 
@@ -63,9 +71,7 @@ TEST_F(AsciiData, EveryLayoutGivesTheSameMatrix) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.file);
-    dialog_script::reset();
-    if (c.format_text) dialog_script::load(std::string("string \"format\" -> \"") + c.format_text + "\"\n");
-    open(c.file);
+    start_over(c.format_text, c.file);
     std::vector<double> values;
     ASSERT_TRUE(read(5, 3, c.structure, c.format, values));
     for (int j = 1; j <= 3; ++j)
@@ -115,9 +121,7 @@ TEST_F(AsciiData, NumbersLeftUnreadAreCounted) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.file);
-    dialog_script::reset();
-    if (c.format_text) dialog_script::load(std::string("string \"format\" -> \"") + c.format_text + "\"\n");
-    open(c.file);
+    start_over(c.format_text, c.file);
     std::vector<double> values;
     ASSERT_TRUE(read(c.nobs, 2, c.structure, c.format, values));
     const std::string box = "message information 0 The file holds " + std::to_string(c.unread) +
@@ -150,9 +154,7 @@ TEST_F(AsciiData, ReadFailuresNameTheVariableOrObservation) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.file);
-    dialog_script::reset();
-    if (c.format_text) dialog_script::load(std::string("string \"format\" -> \"") + c.format_text + "\"\n");
-    open(c.file);
+    start_over(c.format_text, c.file);
     std::vector<double> values;
     EXPECT_FALSE(read(4, 2, c.structure, c.format, values));
     EXPECT_EQ(dialog_script::transcript().back(), c.box);
