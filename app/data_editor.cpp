@@ -160,7 +160,7 @@ DataEditor::DataEditor(HostState& state, QWidget* parent) : QWidget(parent), sta
   connect(go_, &QPushButton::clicked, this, &DataEditor::go);
   connect(close_, &QPushButton::clicked, this, &DataEditor::close_editor);
   connect(cancel_, &QPushButton::clicked, this, &DataEditor::cancel);
-  connect(help, &QPushButton::clicked, this, [] { qtshared::help::show_topic(kDataEditorHelp); });
+  connect(help, &QPushButton::clicked, this, [this] { qtshared::help::show_topic(kDataEditorHelp, this); });
   refresh();
 }
 

@@ -119,7 +119,7 @@ GraphWindow::GraphWindow(const QString& path, bool renamed, charts::GraphSetup s
   save_->setEnabled(QFileInfo(file_).suffix().toUpper() != QLatin1String("QGX"));
   update_caption();
   auto* f1 = new QShortcut(QKeySequence(Qt::Key_F1), this, nullptr, nullptr, Qt::WidgetWithChildrenShortcut);
-  connect(f1, &QShortcut::activated, this, [] { qtshared::help::show_topic(kGraphHelp); });
+  connect(f1, &QShortcut::activated, this, [this] { qtshared::help::show_topic(kGraphHelp, this); });
 }
 
 void GraphWindow::update_caption() {

@@ -31,6 +31,9 @@ HelpIndexDialog::HelpIndexDialog(Mode mode, QWidget* parent)
   auto* buttons = new QDialogButtonBox(QDialogButtonBox::Close);
   QPushButton* show = buttons->addButton(QStringLiteral("&Show"), QDialogButtonBox::ActionRole);
   show->setObjectName(QStringLiteral("show"));
+  // Enter, in the search box as in the list, shows the selected topic; only Close closes.
+  buttons->button(QDialogButtonBox::Close)->setAutoDefault(false);
+  show->setDefault(true);
   layout->addWidget(buttons);
   connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
   connect(show, &QPushButton::clicked, this, &HelpIndexDialog::show_selected);

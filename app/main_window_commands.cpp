@@ -6,7 +6,6 @@
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QFileInfo>
-#include <QFontDialog>
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -26,6 +25,7 @@
 #include "app/modal_hint.h"
 #include "app/small_dialogs.h"
 #include "app/user_messages.h"
+#include "qtshared/font_choice.h"
 #include "qtshared/help.h"
 #include "shared/data_file_kinds.h"
 
@@ -279,7 +279,7 @@ void MainWindow::font_action() {
   QFont chosen;
   {
     const ModalHint hint;
-    chosen = QFontDialog::getFont(&ok, estimation_->font(), this);
+    chosen = qtshared::choose_font(&ok, estimation_->font(), this);
   }
   if (!ok) return;
   estimation_->apply_font(chosen, estimation_->palette().color(QPalette::Text));

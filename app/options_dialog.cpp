@@ -20,6 +20,7 @@
 
 #include "app/file_association.h"
 #include "app/user_messages.h"
+#include "qtshared/font_choice.h"
 #include "qtshared/window_title.h"
 
 namespace zelvorin {
@@ -155,6 +156,7 @@ QWidget* OptionsDialog::editor_page() {
     box = new QLineEdit(font_text(font), page);
     box->setReadOnly(true);
     auto* button = new QPushButton(QStringLiteral("..."), page);
+    button->setObjectName(fixed ? QStringLiteral("chooseFixedFont") : QStringLiteral("chooseMainFont"));
     connect(button, &QPushButton::clicked, this, [this, fixed] { choose_font(fixed); });
     row->addWidget(box);
     row->addWidget(button);
@@ -178,8 +180,8 @@ void OptionsDialog::choose_font(bool fixed) {
   settings::Font& f = fixed ? settings_.fixed_font : settings_.main_font;
   const QFont initial = to_qfont(f);
   bool ok = false;
-  const QFont chosen = QFontDialog::getFont(&ok, initial, this, QString(),
-                                            fixed ? QFontDialog::MonospacedFonts : QFontDialog::FontDialogOptions());
+  const QFont chosen = qtshared::choose_font(&ok, initial, this, QString(),
+                                             fixed ? QFontDialog::MonospacedFonts : QFontDialog::FontDialogOptions());
   if (!ok) return;
   f.name = chosen.family().toStdString();
   f.size = std::min(16, chosen.pointSize() > 0 ? chosen.pointSize() : f.size);

@@ -15,6 +15,7 @@
 #include "app/modal_hint.h"
 #include "app/user_messages.h"
 #include "charts/graph_services.h"
+#include "qtshared/font_choice.h"
 #include "qtshared/page_box.h"
 #include "qtshared/page_printer.h"
 #include "qtshared/text_bridge.h"
@@ -105,7 +106,7 @@ void ResultsWindow::change_font() {
   QFont font;
   {
     const ModalHint hint;
-    font = QFontDialog::getFont(&ok, text_->font(), this, QString(), QFontDialog::MonospacedFonts);
+    font = qtshared::choose_font(&ok, text_->font(), this, QString(), QFontDialog::MonospacedFonts);
   }
   if (!ok) return;
   QFont chosen = font;

@@ -67,7 +67,7 @@ VariablesWindow::VariablesWindow(HostWorkspace& ws, QWidget* parent) : QWidget(p
   buttons->addStretch();
   layout->addLayout(buttons);
   connect(ok_, &QPushButton::clicked, this, &VariablesWindow::ok);
-  connect(help, &QPushButton::clicked, this, [] { qtshared::help::show_topic(kVariablesHelp); });
+  connect(help, &QPushButton::clicked, this, [this] { qtshared::help::show_topic(kVariablesHelp, this); });
   connect(grid_, &QTableWidget::itemChanged, this, [this](QTableWidgetItem* item) {
     if (item->column() == 0) check_name(item->row());
   });

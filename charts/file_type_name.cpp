@@ -42,7 +42,13 @@ QString name_for_file_type(const QString& typed, const QString& name_filter) {
     for (const QString& ext : extensions)
       if (candidate.suffix().compare(ext, Qt::CaseInsensitive) == 0) return folder_part + entry;
   }
-  return typed + QLatin1Char('.') + extensions.front();
+  return with_extension(typed, extensions.front());
+}
+
+QString with_extension(const QString& typed, const QString& extension) {
+  const QFileInfo info(typed);
+  if (extension.isEmpty() || typed.isEmpty() || !info.suffix().isEmpty() || info.fileName().isEmpty()) return typed;
+  return typed + QLatin1Char('.') + extension.toLower();
 }
 
 bool file_name_fits(const QString& path) { return QFile::encodeName(path).size() <= charset::kPathWidth; }

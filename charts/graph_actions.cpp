@@ -30,30 +30,25 @@ bool copy_graph_file(const QString& from, const QString& to) {
   return out.commit();
 }
 
-namespace {
-
-bool print_on(GraphWidget& graph, QPrinter& printer, GraphServices& services, bool switch_graph_style) {
-  GraphModel& m = graph.model();
-  const int draw_style = m.draw_style, graph_style = m.graph_style;
-  const bool grey = services.greyscale();
-  if (!grey) {
-    m.draw_style = 0;
-    if (switch_graph_style) m.graph_style = 0;
-  }
-  printer.setColorMode(grey ? QPrinter::GrayScale : QPrinter::Color);
-  const double aspect = graph.height() > 0 ? double(graph.width()) / graph.height() : 1.5;
-  const bool ok = charts::print_graph(m, printer, aspect);
-  m.draw_style = draw_style;
-  m.graph_style = graph_style;
-  return ok;
+GraphModel in_black_and_white(GraphModel model, bool switch_graph_style) {
+  model.draw_style = 1;
+  if (switch_graph_style) model.graph_style = 0;
+  model.patterned_lines = true;
+  model.thick_lines = false;
+  for (int k = 0; k < model.num_sets(); ++k) model.sets[static_cast<std::size_t>(k)].pattern = k % 5;
+  return model;
 }
 
-}  // namespace
+bool print_on(const GraphWidget& graph, QPrinter& printer, bool colour_or_grey, bool switch_graph_style) {
+  const double aspect = graph.height() > 0 ? double(graph.width()) / graph.height() : 1.5;
+  if (colour_or_grey) return charts::print_graph(graph.model(), printer, aspect);
+  return charts::print_graph(in_black_and_white(graph.model(), switch_graph_style), printer, aspect);
+}
 
 void print_graph(GraphWidget& graph, GraphServices& services, bool switch_graph_style) {
   QPrinter printer(QPrinter::HighResolution);
   if (!services.choose_printer(&graph, printer)) return;
-  if (!print_on(graph, printer, services, switch_graph_style))
+  if (!print_on(graph, printer, services.greyscale(), switch_graph_style))
     services.message(&graph, MessageKind::kError, QStringLiteral("Couldn't open printer"));
 }
 
@@ -76,7 +71,7 @@ void export_graph_image(GraphWidget& graph, GraphServices& services, const QStri
   const QString file = printer_file_name(name);
   printer.setOutputFormat(QPrinter::PdfFormat);
   printer.setOutputFileName(file);
-  if (!print_on(graph, printer, services, switch_graph_style)) {
+  if (!print_on(graph, printer, services.greyscale(), switch_graph_style)) {
     services.message(&graph, MessageKind::kError, QStringLiteral("Couldn't open printer"));
     return;
   }

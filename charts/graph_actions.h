@@ -4,6 +4,8 @@
 
 #include <QString>
 
+class QPrinter;
+
 #include "charts/graph_services.h"
 #include "charts/graph_widget.h"
 
@@ -15,16 +17,25 @@ namespace charts {
 /// refuses `to`. Cost O(file size).
 bool copy_graph_file(const QString& from, const QString& to);
 
-/// The Print button: the print dialog, then the graph on one page. Unless the ini asks for
-/// greyscale, the graph prints in colour (`DrawStyle`, and `GraphStyle` too when
-/// `switch_graph_style`, set to 0 for the print and restored). A printer that cannot be
-/// opened gives "Couldn't open printer".
+/// `model` as a print in black and white draws it: every series in black with a dash
+/// pattern of its own (set k, from 0, pattern k mod 5) and, in a scatter, a symbol of its
+/// own; grid lines at the y ticks when `switch_graph_style`.
+GraphModel in_black_and_white(GraphModel model, bool switch_graph_style);
+
+/// Prints the graph on one page of `printer`, in the colour mode the print dialog left on
+/// it: with `colour_or_grey` (the "Printing"/"Greyscale" setting) as on the screen, in the
+/// printer's colours or greys; without it `in_black_and_white`. The window's graph is left
+/// as it was. False when the printer cannot be opened.
+bool print_on(const GraphWidget& graph, QPrinter& printer, bool colour_or_grey, bool switch_graph_style);
+
+/// The Print button: the print dialog, then `print_on` with the "Printing"/"Greyscale"
+/// setting. A printer that cannot be opened gives "Couldn't open printer".
 void print_graph(GraphWidget& graph, GraphServices& services, bool switch_graph_style);
 
 /// The Image to file button: a save dialog with `filter`; a name whose extension is one of
 /// `ImageKind`'s formats (.bmp, .wmf, .png, .jpg/.jpeg, .svg, .pdf) gets that picture at the
-/// graph's size; any other name is printed on a printer the user sets up (switching styles
-/// as `print_graph` does) to a PDF file named by `printer_file_name`. Failures are reported.
+/// graph's size; any other name is printed on a printer the user sets up (as `print_graph`
+/// prints) to a PDF file named by `printer_file_name`. Failures are reported.
 void export_graph_image(GraphWidget& graph, GraphServices& services, const QString& filter,
                         const QString& default_suffix, bool switch_graph_style);
 

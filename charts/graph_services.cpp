@@ -51,7 +51,7 @@ QString DesktopGraphServices::save_file_name(QWidget* parent, const QString& fil
   // types without one ("Other files").
   const auto follow_type = [&dialog, &default_suffix](const QString& type) {
     const QString extension = filter_extension(type);
-    dialog.setDefaultSuffix(extension.isEmpty() ? default_suffix : extension);
+    dialog.setDefaultSuffix((extension.isEmpty() ? default_suffix : extension).toLower());
   };
   follow_type(dialog.selectedNameFilter());
   QObject::connect(&dialog, &QFileDialog::filterSelected, &dialog, follow_type);

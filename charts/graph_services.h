@@ -18,7 +18,8 @@ class GraphServices {
  public:
   virtual ~GraphServices() = default;
   /// A file name to save to, from a save dialog with `filter` ("text|pattern|..."); a name
-  /// typed without an extension gets `default_suffix`. Empty when cancelled.
+  /// typed without an extension gets the chosen type's, or `default_suffix` for a type
+  /// without one, in lower case. Empty when cancelled.
   virtual QString save_file_name(QWidget* parent, const QString& filter, const QString& default_suffix) = 0;
   /// The print dialog over `printer`; false when cancelled.
   virtual bool choose_printer(QWidget* parent, QPrinter& printer) = 0;

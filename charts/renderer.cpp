@@ -189,19 +189,45 @@ void draw_line_set(const GraphModel& m, const PlotLayout& l, Canvas& c, int set,
   flush();
 }
 
+/// How the points of a scatter set are marked. In colour every set has a filled circle; in
+/// black and white set k (from 0) takes the k-th of a filled circle, an open circle, a
+/// filled square and an open square, round again, so that the sets stay apart.
+struct Symbol {
+  bool square = false;
+  bool open = false;
+};
+
+Symbol symbol_of(const GraphModel& m, int set) {
+  if (m.draw_style != 1) return {};
+  const int k = ((set % 4) + 4) % 4;
+  return {k >= 2, k % 2 == 1};
+}
+
+/// Sets the pen and fill of `symbol` drawn in `pen`'s colour.
+void use_symbol(Canvas& c, const Symbol& symbol, const Pen& pen) {
+  Pen outline = pen;
+  outline.width = std::max(0.5, pen.width * (symbol.open ? 1.0 : 0.5));
+  outline.dash = Dash::kSolid;
+  c.set_pen(outline);
+  c.set_fill(symbol.open ? Fill{} : Fill{pen.color});
+}
+
+/// One symbol of radius `r` centred at `at`.
+void mark(Canvas& c, const Symbol& symbol, const QPointF& at, double r) {
+  const QRectF box(at.x() - r, at.y() - r, 2 * r, 2 * r);
+  if (symbol.square) c.rect(box);
+  else c.ellipse(box);
+}
+
 void draw_symbols(const GraphModel& m, const PlotLayout& l, Canvas& c, int set, const Pen& pen,
                   double base) {
   const DataSet& s = m.sets[set];
   const double r = base * std::max(10, m.symbol_size) / 100.0 / 2.0;
-  Pen outline = pen;
-  outline.width = std::max(0.5, pen.width * 0.5);
-  outline.dash = Dash::kSolid;
-  c.set_pen(outline);
-  c.set_fill({pen.color});
+  const Symbol symbol = symbol_of(m, set);
+  use_symbol(c, symbol, pen);
   for (int p = 0; p < m.num_points; ++p) {
     if (!present(s, p) || !x_present(m, p)) continue;
-    const QPointF at(x_of(m, l, p), l.map_y(s.values[p]));
-    c.ellipse(QRectF(at.x() - r, at.y() - r, 2 * r, 2 * r));
+    mark(c, symbol, QPointF(x_of(m, l, p), l.map_y(s.values[p])), r);
   }
   c.set_fill({});
 }
@@ -391,10 +417,9 @@ PlotLayout render(const GraphModel& m, Canvas& c) {
     for (int s : legend.rows[r]) {
       const Pen pen = set_pen(m, s, unit);
       if (m.graph_type == kScatterGraph) {
-        c.set_pen(pen);
-        c.set_fill({pen.color});
-        const double rad = symbol_base * std::max(10, m.symbol_size) / 200.0;
-        c.ellipse(QRectF(x + legend.sample / 2 - rad, yc - rad, 2 * rad, 2 * rad));
+        const Symbol symbol = symbol_of(m, s);
+        use_symbol(c, symbol, pen);
+        mark(c, symbol, QPointF(x + legend.sample / 2, yc), symbol_base * std::max(10, m.symbol_size) / 200.0);
         c.set_fill({});
       } else if (m.graph_type == kBarGraph) {
         c.set_pen(axis_pen);

@@ -1,6 +1,5 @@
 #include "dialogs/file_dialog.h"
 
-#include <QFileInfo>
 #include <QLineEdit>
 
 #include "charts/file_type_name.h"
@@ -50,8 +49,7 @@ void FileDialog::accept() {
     // there in another letter case.
     QString name = qtshared::trimmed_file_name(typed.front());
     if (acceptMode() == QFileDialog::AcceptSave && !name.isEmpty()) {
-      name = charts::name_for_file_type(name, selectedNameFilter());
-      if (QFileInfo(name).suffix().isEmpty() && !default_suffix_.isEmpty()) name += '.' + default_suffix_;
+      name = charts::with_extension(charts::name_for_file_type(name, selectedNameFilter()), default_suffix_);
     }
     // The name box holds the focus, and selectFile leaves a focused box alone.
     if (!name.isEmpty() && name != typed.front()) {

@@ -18,8 +18,8 @@ struct FileRequest {
   bool save = false;           ///< a save dialog (asks before replacing a file)
   QString filter;              ///< "Description|pattern|..." filter
   int filter_index = 1;        ///< the filter selected at first (from 1)
-  QString default_suffix;      ///< added to a name typed without an extension when the
-                               ///< chosen type has none ("All files")
+  QString default_suffix;      ///< added in lower case to a name typed without an extension
+                               ///< when the chosen type has none ("All files")
   QString start_name;          ///< the name shown at first (may be empty)
   int max_length = 0;          ///< longest path the caller can take (bytes); 0 = any
 };

@@ -17,6 +17,7 @@
 
 #include "dialogs/file_dialog.h"
 #include "dialogs/message_dialog.h"
+#include "qtshared/font_choice.h"
 #include "qtshared/page_printer.h"
 #include "qtshared/text_bridge.h"
 #include "qtshared/page_box.h"
@@ -210,9 +211,8 @@ void ResultsViewer::print() {
 
 void ResultsViewer::change_font() {
   bool ok = false;
-  const QFont font = QFontDialog::getFont(&ok, page_->font(), this, tr("Change Font"),
-                                          QFontDialog::MonospacedFonts |
-                                              QFontDialog::DontUseNativeDialog);
+  const QFont font = qtshared::choose_font(&ok, page_->font(), this, tr("Change Font"),
+                                           QFontDialog::MonospacedFonts | QFontDialog::DontUseNativeDialog);
   raise();
   if (ok) page_->setFont(font);
 }

@@ -106,16 +106,20 @@ std::optional<Topic> find_topic(int context) {
   return std::nullopt;
 }
 
-void show_topic(int context) {
+void show_topic(int context, QWidget* asker) {
   if (context == 0) return;
   g_last = context;
   if (QApplication::instance() == nullptr) return;
   const std::optional<Topic> topic = find_topic(context);
   QWidget* parent = QApplication::activeModalWidget();
+  if (parent == nullptr) parent = asker != nullptr ? asker->window() : QApplication::activeWindow();
   if (g_window && g_window->parentWidget() != parent) delete g_window;
   if (!g_window) {
     g_window = new HelpWindow(parent);
     g_window->setAttribute(Qt::WA_DeleteOnClose);
+    // A window kept on top would cover a help window that is not.
+    if (parent != nullptr && parent->windowFlags().testFlag(Qt::WindowStaysOnTopHint))
+      g_window->setWindowFlag(Qt::WindowStaysOnTopHint);
   }
   if (topic) {
     g_window->show_text(to_qt(topic->title), to_html(*topic));

@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+class QWidget;
+
 namespace qtshared::help {
 
 struct Topic {
@@ -32,8 +34,10 @@ std::optional<Topic> find_topic(int context);
 std::vector<Topic> all_topics();
 
 /// Shows the topic of `context` in the help window (a short notice when the help file has
-/// no such topic). Context 0 shows nothing.
-void show_topic(int context);
+/// no such topic), above the window that asked: the modal form open, else the window of
+/// `asker`, else the active window. Over a window that stays on top the help window stays
+/// on top too. Context 0 shows nothing.
+void show_topic(int context, QWidget* asker = nullptr);
 
 /// The context of the topic shown last (0 when none was asked for).
 int last_topic();

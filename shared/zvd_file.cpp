@@ -143,9 +143,10 @@ ReadResult decode(std::span<const unsigned char> bytes) {
   };
   if (bytes.size() < kRecordSize) return refuse(ReadError::kNotValid);
 
+  // The whole header is read before its counts are weighed against the limits: bytes that
+  // are no header (a text file's) are not a ZVD file, whatever counts their first words make.
   const int32_t nobs = get_i32(bytes, 0);
   const int32_t nvars = get_i32(bytes, 4);
-  if (const ReadError e = check_counts(nobs, nvars); e != ReadError::kNone) return refuse(e);
   Shape shape;
   shape.nobs = nobs;
   shape.nvars = nvars;
@@ -157,6 +158,7 @@ ReadResult decode(std::span<const unsigned char> bytes) {
   if (!host_start(shape.frequency, get_i32(bytes, 16), get_i32(bytes, 20), get_i32(bytes, 24),
                   shape))
     return refuse(ReadError::kNotValid);
+  if (const ReadError e = check_counts(nobs, nvars); e != ReadError::kNone) return refuse(e);
 
   const auto n = static_cast<std::size_t>(nobs);
   const auto k = static_cast<std::size_t>(nvars);

@@ -87,9 +87,8 @@ std::string read_message(const ReadResult& result);
 
 /// Decodes the bytes of a ZVD file. Impossible headers (counts of 0 or less, an unknown
 /// frequency, periods per year that do not match it, a start period out of range, a start
-/// year outside 0..kLastYear) and
-/// name or data records cut short give kNotValid; counts past the workspace limits give
-/// their limit error. NUL bytes in texts read as blanks; a value that is not finite reads
+/// year outside 0..kLastYear) and name or data records cut short give kNotValid; counts
+/// past the workspace limits in an otherwise possible header give their limit error. NUL bytes in texts read as blanks; a value that is not finite reads
 /// as the missing code. Long descriptions cut short stop quietly. Cost: one pass.
 ReadResult decode(std::span<const unsigned char> bytes);
 

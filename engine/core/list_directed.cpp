@@ -40,6 +40,8 @@ class Cursor {
   }
 
   bool at_end() const { return pos_ >= record_.size(); }
+  // The record from the cursor on.
+  std::string rest() const { return record_.substr(std::min(pos_, record_.size())); }
   char peek() const { return record_[pos_]; }
   void advance() { ++pos_; }
 
@@ -133,7 +135,7 @@ ListStatus to_list_status(ReadStatus s) {
 ListReadResult read_statement(NextRecord next, std::span<const ListTarget> targets) {
   Cursor cur(std::move(next));
   if (const ReadStatus s = cur.next_record(); s != ReadStatus::kOk) {
-    return {to_list_status(s), 0};
+    return {to_list_status(s), 0, {}};
   }
   const int n = static_cast<int>(targets.size());
   int item = 0;
@@ -141,7 +143,7 @@ ListReadResult read_statement(NextRecord next, std::span<const ListTarget> targe
   std::string value;
   while (item < n) {
     if (const ReadStatus s = cur.skip_space(); s != ReadStatus::kOk) {
-      return {to_list_status(s), item};
+      return {to_list_status(s), item, {}};
     }
     const char c = cur.peek();
     if (c == ',') {
@@ -150,18 +152,18 @@ ListReadResult read_statement(NextRecord next, std::span<const ListTarget> targe
       value_due = true;
       continue;
     }
-    if (c == '/') return {ListStatus::kOk, item};
+    if (c == '/') return {ListStatus::kOk, item, {}};
     const int repeat = cur.take_repeat();
     bool quoted = false;
-    if (!cur.take_value(value, quoted)) return {ListStatus::kError, item};
-    if (repeat == 0 && value.empty() && !quoted) return {ListStatus::kError, item};
+    if (!cur.take_value(value, quoted)) return {ListStatus::kError, item, {}};
+    if (repeat == 0 && value.empty() && !quoted) return {ListStatus::kError, item, {}};
     for (int k = 0; k < std::max(repeat, 1) && item < n; ++k, ++item) {
       const bool null = repeat > 0 && value.empty() && !quoted;
-      if (!null && !assign(targets[item], value, quoted)) return {ListStatus::kError, item};
+      if (!null && !assign(targets[item], value, quoted)) return {ListStatus::kError, item, {}};
     }
     value_due = false;
   }
-  return {ListStatus::kOk, n};
+  return {ListStatus::kOk, n, cur.rest()};
 }
 
 // The records of a text: its lines, each without "\n" or "\r\n".

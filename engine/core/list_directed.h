@@ -33,7 +33,9 @@ enum class ListStatus {
 
 struct ListReadResult {
   ListStatus status = ListStatus::kOk;
-  int items = 0;  ///< targets passed over (read or null) before the statement ended
+  int items = 0;      ///< targets passed over (read or null) before the statement ended
+  std::string rest;   ///< with kOk: what the statement dropped of its last record (empty
+                      ///< when a "/" ended it)
 };
 
 /// One read statement over channel `unit`. Cost: linear in the bytes read.

@@ -286,7 +286,7 @@ std::optional<FormatProgram> parse_user_format(std::string_view text, std::strin
 }
 
 FormatReadStatus read_formatted(const FormatProgram& format, const RecordSource& next_record,
-                                std::span<double> out) {
+                                std::span<double> out, std::string* rest) {
   const auto expanded = expand_program(format);
   if (!expanded) return FormatReadStatus::kBadField;
   const std::vector<Step>& steps = expanded->steps;
@@ -320,6 +320,7 @@ FormatReadStatus read_formatted(const FormatProgram& format, const RecordSource&
       }
     }
   }
+  if (rest != nullptr) *rest = col < record.size() ? record.substr(col) : std::string();
   return FormatReadStatus::kOk;
 }
 

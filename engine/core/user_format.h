@@ -50,9 +50,10 @@ enum class FormatReadStatus { kOk, kEndOfFile, kBadField };
 /// the list runs out of descriptors) and drops the rest of its last record. Blanks inside a
 /// field are ignored, an all-blank field (or one past the end of a short record) reads as
 /// 0, and a real field without a decimal point has `d` implied decimals. Values not read
-/// before a failure keep what `out` held.
+/// before a failure keep what `out` held. With kOk, `rest` (when given) receives what the
+/// statement dropped of its last record.
 FormatReadStatus read_formatted(const FormatProgram& format, const RecordSource& next_record,
-                                std::span<double> out);
+                                std::span<double> out, std::string* rest = nullptr);
 
 /// Outcome of one formatted write statement.
 struct FormatWriteResult {

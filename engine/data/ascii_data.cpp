@@ -58,14 +58,46 @@ struct ChannelCloser {
   ~ChannelCloser() { core::close_channel(unit); }
 };
 
-/// One read statement of `out.size()` values, free or fixed format.
-bool read_statement(int unit, const AsciiLayout& layout, const core::FormatProgram* program, std::span<double> out) {
+/// The numbers in a piece of a record: its fields between blanks, tabs and commas, up to
+/// a "/" (which ends a free-format statement).
+long count_numbers(std::string_view text) {
+  text = text.substr(0, text.find('/'));
+  long n = 0;
+  bool in_field = false;
+  for (const char c : text) {
+    const bool separator = c == ' ' || c == '\t' || c == ',' || c == '\r';
+    if (!separator && !in_field) ++n;
+    in_field = !separator;
+  }
+  return n;
+}
+
+/// One read statement of `out.size()` values, free or fixed format; the numbers it
+/// dropped from its last record are added to `unread`.
+bool read_statement(int unit, const AsciiLayout& layout, const core::FormatProgram* program, std::span<double> out,
+                    long& unread) {
   std::fill(out.begin(), out.end(), limits::kMissing);
-  if (layout.format == kFreeFormat) return core::read_numbers(unit, out).status == core::ListStatus::kOk;
-  const core::RecordSource next = [unit](std::string& record) {
-    return core::read_record(unit, record) == core::ReadStatus::kOk;
-  };
-  return core::read_formatted(*program, next, out) == core::FormatReadStatus::kOk;
+  std::string rest;
+  if (layout.format == kFreeFormat) {
+    core::ListReadResult read = core::read_numbers(unit, out);
+    if (read.status != core::ListStatus::kOk) return false;
+    rest = std::move(read.rest);
+  } else {
+    const core::RecordSource next = [unit](std::string& record) {
+      return core::read_record(unit, record) == core::ReadStatus::kOk;
+    };
+    if (core::read_formatted(*program, next, out, &rest) != core::FormatReadStatus::kOk) return false;
+  }
+  unread += count_numbers(rest);
+  return true;
+}
+
+/// The numbers in the records left on channel `unit`.
+long count_numbers_left(int unit) {
+  long n = 0;
+  std::string record;
+  while (core::read_record(unit, record) == core::ReadStatus::kOk) n += count_numbers(record);
+  return n;
 }
 
 }  // namespace
@@ -97,10 +129,11 @@ bool READTEXTDATA(std::span<double> values, int nobs, int nvars, std::span<const
 
   core::STARTCALC(ascii_messages::kReading);
   std::string failed;
+  long unread = 0;  // numbers past those the data set takes
   if (layout->structure == kByVariables) {
     for (int j = 1; j <= nvars && failed.empty(); ++j) {
       const std::span<double> column = values.subspan(static_cast<std::size_t>(j - 1) * nobs, static_cast<std::size_t>(nobs));
-      if (!read_statement(unit, *layout, program ? &*program : nullptr, column)) {
+      if (!read_statement(unit, *layout, program ? &*program : nullptr, column, unread)) {
         const std::string name = j <= static_cast<int>(names.size()) ? std::string(fixed_text::trim(names[j - 1])) : "";
         failed = std::string(ascii_messages::kVariableError) + (name.empty() ? std::to_string(j) : name) + "!";
       }
@@ -108,7 +141,7 @@ bool READTEXTDATA(std::span<double> values, int nobs, int nvars, std::span<const
   } else {
     std::vector<double> row(static_cast<std::size_t>(nvars));
     for (int t = 1; t <= nobs && failed.empty(); ++t) {
-      if (!read_statement(unit, *layout, program ? &*program : nullptr, row)) {
+      if (!read_statement(unit, *layout, program ? &*program : nullptr, row, unread)) {
         failed = std::string(ascii_messages::kObservationError) + core::plain_label(core::OBSLABEL(t, start)) + "!";
         break;
       }
@@ -116,9 +149,19 @@ bool READTEXTDATA(std::span<double> values, int nobs, int nvars, std::span<const
         values[static_cast<std::size_t>(j - 1) * nobs + static_cast<std::size_t>(t - 1)] = row[static_cast<std::size_t>(j - 1)];
     }
   }
+  if (failed.empty()) unread += count_numbers_left(unit);
   core::STOPCALC();
-  if (!failed.empty()) core::SHOWOK(core::kError, core::kNoHelp, failed);
-  return failed.empty();
+  if (!failed.empty()) {
+    core::SHOWOK(core::kError, core::kNoHelp, failed);
+    return false;
+  }
+  // Numbers past the data set's are left unread, as the layout says; the user is told, so
+  // that a shape typed wrongly is caught before the data set is saved over its file.
+  if (unread > 0)
+    core::SHOWOK(core::kInformation, core::kNoHelp,
+                 std::string(ascii_messages::kUnreadStart) + std::to_string(unread) +
+                     std::string(unread == 1 ? ascii_messages::kUnreadOne : ascii_messages::kUnreadMany));
+  return true;
 }
 
 }  // namespace qorv::data

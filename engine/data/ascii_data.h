@@ -37,6 +37,10 @@ inline constexpr std::string_view kFormatPrompt = "Type format to be used";
 inline constexpr std::string_view kReading = "Reading data, please wait... ";
 inline constexpr std::string_view kVariableError = "Error while attempting to read variable ";
 inline constexpr std::string_view kObservationError = "Error while attempting to read observation ";
+/// "The file holds 2064 more numbers than the data set takes; they were left unread."
+inline constexpr std::string_view kUnreadStart = "The file holds ";
+inline constexpr std::string_view kUnreadOne = " more number than the data set takes; it was left unread.";
+inline constexpr std::string_view kUnreadMany = " more numbers than the data set takes; they were left unread.";
 }  // namespace ascii_messages
 
 /// Longest format text.
@@ -55,8 +59,11 @@ std::optional<AsciiLayout> ASKDATALAYOUT();
 /// observation, each starting on a new record. Free format reads list-directed (numbers
 /// may run over several lines; a null or a value after "/" is the missing code); fixed
 /// format applies the format text. `names` (one per variable) and `start` name the
-/// variable or observation that cannot be read complete in the error box. Returns false
-/// on a cancelled layout or a failed read; `values` may then hold part of the file.
+/// variable or observation that cannot be read complete in the error box. Numbers past
+/// those the data set takes (the rest of each statement's last record, and the records
+/// after the last statement) are left unread, and an information box says how many.
+/// Returns false on a cancelled layout or a failed read; `values` may then hold part of
+/// the file.
 /// The channel is closed on every way out. Cost linear in the file's size.
 bool READTEXTDATA(std::span<double> values, int nobs, int nvars, std::span<const std::string> names,
                   const obs_calendar::DataStart& start, int unit);

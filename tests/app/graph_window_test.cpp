@@ -241,7 +241,7 @@ TEST_F(GraphWindowTest, ExportsPrintsAndCopies) {
   services.greyscale_setting = false;
   w->graph().model().draw_style = 1;
   w->print();
-  EXPECT_EQ(w->graph().model().draw_style, 1);  // the colour print leaves the screen as it was
+  EXPECT_EQ(w->graph().model().draw_style, 1);  // the black-and-white print leaves the screen as it was
   const QString pdftotext = QStandardPaths::findExecutable("pdftotext");
   if (!pdftotext.isEmpty()) {
     QProcess run;

@@ -5,6 +5,8 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTest>
@@ -13,9 +15,11 @@
 
 #include "app/command_editor.h"
 #include "app/estimation_window.h"
+#include "app/help_index.h"
 #include "app/host_state.h"
 #include "app/main_window.h"
 #include "app/method_menus.h"
+#include "app/variables_window.h"
 #include "qtshared/help.h"
 #include "tests/app/app_test_support.h"
 #include "tests/dialogs/dialog_driver.h"
@@ -121,6 +125,52 @@ TEST(HelpTopics, CommandEditorHelpOpensItsTopic) {
   help_button->click();
   EXPECT_EQ(qtshared::help::last_topic(), 3000);
   EXPECT_TRUE(qtshared::help::find_topic(3000).has_value());
+}
+
+/// The help window open now, or nullptr.
+QWidget* open_help_window() {
+  for (QWidget* w : QApplication::allWidgets())
+    if (w->objectName() == QLatin1String("helpWindow") && w->isVisible()) return w;
+  return nullptr;
+}
+
+// A topic asked for from the floating Variables window opens above it: the help window
+// belongs to that window and, as it does, stays on top.
+TEST(HelpTopics, ATopicOpensAboveTheFloatingVariablesWindow) {
+  OpenWindow w;
+  w.window.place_variables_window(true);
+  VariablesWindow* variables = w.window.variables_window();
+  variables->show();
+  QApplication::setActiveWindow(&w.window);  // the click need not make it the active window
+  QPushButton* help_button = nullptr;
+  for (QPushButton* b : variables->findChildren<QPushButton*>())
+    if (b->text() == "&Help") help_button = b;
+  ASSERT_NE(help_button, nullptr);
+  help_button->click();
+  QWidget* help = open_help_window();
+  ASSERT_NE(help, nullptr);
+  EXPECT_EQ(help->parentWidget(), variables);
+  EXPECT_TRUE(help->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+  help->close();
+}
+
+// Enter in Help > Search shows the selected topic and leaves the list open for another.
+TEST(HelpTopics, EnterInTheSearchShowsTheSelectedTopic) {
+  qtshared::help::set_file(std::filesystem::path(ZV_SOURCE_DIR) / "dialogs" / "help" / "zelvorin.hlp");
+  HelpIndexDialog search(HelpIndexDialog::Mode::kSearch);
+  search.show();
+  QApplication::setActiveWindow(&search);
+  search.search_box()->setFocus();
+  QTest::keyClicks(search.search_box(), "variables");
+  ASSERT_GT(search.list()->count(), 0);
+  search.list()->setCurrentRow(search.list()->count() - 1);
+  const int chosen = search.list()->currentItem()->data(Qt::UserRole).toInt();
+  QTest::keyClick(search.search_box(), Qt::Key_Return);
+  EXPECT_TRUE(search.isVisible());
+  EXPECT_EQ(qtshared::help::last_topic(), chosen);
+  ASSERT_NE(open_help_window(), nullptr);
+  EXPECT_EQ(open_help_window()->parentWidget(), &search);
+  open_help_window()->close();
 }
 
 }  // namespace

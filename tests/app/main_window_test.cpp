@@ -372,6 +372,28 @@ TEST(MainWindowData, SavesASubsampleAndAddsItBack) {
   EXPECT_EQ(other.state().ws.data[8 + 0], window.state().ws.data[196 + 4]);
 }
 
+// File > Add reads ZVD files only: a CSV file chosen there is "Not a valid ZVD file!",
+// never a count read from its text, and the data set stays as it was.
+TEST(MainWindowData, AddingACsvFileSaysItIsNoZvdFile) {
+  TestHome home;
+  RecordedMessages messages;
+  MainWindow window(home.ini());
+  ASSERT_TRUE(window.open_data_file(
+      QString::fromStdString((zelvorin::testing::sample_folder() / "usmacro.zvd").string())));
+  messages.shown.clear();
+  const std::filesystem::path csv = home.path / "money.csv";
+  {
+    std::ofstream out(csv);
+    out << "obs,LRM,LRY,IBO,IDE\n";
+    for (int q = 0; q < 55; ++q)
+      out << 1974 + q / 4 << "Q" << q % 4 + 1 << ",11.63,5.90,0.1555,0.0940\n";
+  }
+  EXPECT_FALSE(window.add_zvd(QString::fromStdString(csv.string())));
+  EXPECT_EQ(messages.shown, std::vector<QString>{QStringLiteral("Not a valid ZVD file!")});
+  EXPECT_EQ(window.state().ws.shape.nvars, 5);
+  EXPECT_EQ(window.state().ws.shape.nobs, 196);
+}
+
 TEST(MainWindowData, CommandLineIsJoinedWithBlanks) {
   TestHome home;
   RecordedMessages messages;

@@ -57,6 +57,33 @@ TEST(GraphServices, SaveDialogOpensInTheLastFolderUsed) {
   ::unsetenv(dialog_folder::kFolderVariable);
 }
 
+// The graph windows' save dialog gives a bare name the chosen type's extension, or the
+// default for a type without one, in lower case.
+TEST(GraphServices, ABareNameGetsItsExtensionInLowerCase) {
+  QTemporaryDir dir;
+  const QString filter = "Bitmap files (*.BMP)|*.BMP|Windows metafiles (*.WMF)|*.WMF|Other files (*.*)|*.*";
+  const struct {
+    int type;
+    const char* saved;
+  } cases[] = {{0, "fit.bmp"}, {1, "fit.wmf"}, {2, "fit.out"}};
+  for (const auto& c : cases) {
+    QTimer answer;
+    QObject::connect(&answer, &QTimer::timeout, [&] {
+      auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+      if (dialog == nullptr || !dialog->isVisible()) return;
+      answer.stop();
+      dialog->selectNameFilter(dialog->nameFilters().value(c.type));
+      emit dialog->filterSelected(dialog->selectedNameFilter());
+      dialog->selectFile(dir.filePath("fit"));
+      static_cast<QDialog*>(dialog)->accept();
+    });
+    answer.start(5);
+    charts::DesktopGraphServices services;
+    EXPECT_EQ(services.save_file_name(nullptr, filter, "OUT").toStdString(), dir.filePath(c.saved).toStdString());
+  }
+  ::unsetenv(dialog_folder::kFolderVariable);
+}
+
 TEST(GraphServices, FiltersMatchBothLetterCases) {
   EXPECT_EQ(charts::dialog_filter("Zelvorin files (*.qgx)|*.qgx"), "Zelvorin files (*.qgx *.QGX)");
   EXPECT_EQ(charts::dialog_filter("Bitmap files (*.BMP)|*.BMP|Other files (*.*)|*.*"),

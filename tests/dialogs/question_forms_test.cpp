@@ -417,7 +417,7 @@ TEST(QuestionForms, FileDialogsFiltersAndWidths) {
     GetFileP(&namelen, &unused, &mode, name.data(), "LST");
     EXPECT_TRUE(driver.finish()) << driver.failure();
     EXPECT_EQ(mode, 1);
-    EXPECT_EQ(name, field((dir + "/regressors.LST").toStdString(), 1024));
+    EXPECT_EQ(name, field((dir + "/regressors.lst").toStdString(), 1024));
   }
   {
     // A path longer than the caller's field is refused with an error box; then cancelled.

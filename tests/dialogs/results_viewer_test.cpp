@@ -194,7 +194,7 @@ TEST(ResultsViewer, NewResultsAndModelFilesAreNamed) {
   show(call);
   EXPECT_TRUE(driver.finish()) << driver.failure();
   EXPECT_EQ(call.action, 3);
-  EXPECT_EQ(call.results, field((out + ".OUT").toStdString(), 1024));
+  EXPECT_EQ(call.results, field((out + ".out").toStdString(), 1024));
 
   DialogDriver model;
   model.then("Tbegfin", [](QWidget* form) { click(form, "modelNew"); });

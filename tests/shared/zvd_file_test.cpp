@@ -164,6 +164,10 @@ TEST(ZvdFile, ImpossibleHeadersAreRefused) {
       {"annual year past 9999", 20, 3, 2, 1, 2147483647, 0, 0, E::kNotValid},
       {"negative annual year", 20, 3, 2, 1, -5, 0, 0, E::kNotValid},
       {"century past 9900", 20, 3, 4, 4, 85, 2, 2147483600, E::kNotValid},
+      // A header is read whole before its counts are weighed: bytes that are no header
+      // are not a ZVD file, whatever counts their first words make.
+      {"3101 observations of an unknown frequency", 3101, 1, 9, 1, 1, 0, 0, E::kNotValid},
+      {"201 variables with a quarter 5", 10, 201, 4, 4, 85, 5, 1900, E::kNotValid},
   };
   const Image good = three_by_twenty();
   for (const Case& c : cases) {
@@ -181,6 +185,11 @@ TEST(ZvdFile, ImpossibleHeadersAreRefused) {
   Bytes cut(good.bytes.begin(), good.bytes.begin() + 4 * 160 + 80);
   EXPECT_EQ(zvd::decode(cut).error, E::kNotValid);
   EXPECT_EQ(zvd::decode(Bytes(20, 0)).error, E::kNotValid);
+
+  // A text file: its first bytes read as a count far past the limits.
+  std::string csv = "obs,GDP,CONS\n";
+  for (int t = 1; t <= 20; ++t) csv += "19" + std::to_string(60 + t) + ",100.5,80.25\n";
+  EXPECT_EQ(zvd::decode(Bytes(csv.begin(), csv.end())).error, E::kNotValid);
 }
 
 TEST(ZvdFile, FullWorkspaceOf124000ValuesIsRead) {

@@ -46,6 +46,14 @@ class AsciiData : public qorv::testing::EngineTest {
     return data::READTEXTDATA(values, nobs, nvars, names, start, core::channel::kDataInput);
   }
 
+  /// A fresh dialogue that answers the format question with `format_text` (when given),
+  /// over `text` opened as the data file.
+  void start_over(const char* format_text, const std::string& text) {
+    dialog_script::reset();
+    if (format_text) dialog_script::load(std::string("string \"format\" -> \"") + format_text + "\"\n");
+    open(text);
+  }
+
   zv_test::ScratchFolder folder_{"zv-ascii"};  ///< the data file
 };
 
@@ -63,9 +71,7 @@ TEST_F(AsciiData, EveryLayoutGivesTheSameMatrix) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.file);
-    dialog_script::reset();
-    if (c.format_text) dialog_script::load(std::string("string \"format\" -> \"") + c.format_text + "\"\n");
-    open(c.file);
+    start_over(c.format_text, c.file);
     std::vector<double> values;
     ASSERT_TRUE(read(5, 3, c.structure, c.format, values));
     for (int j = 1; j <= 3; ++j)
@@ -95,6 +101,36 @@ TEST_F(AsciiData, FormatReversionAndImpliedDecimals) {
   for (int t = 1; t <= 20; ++t) EXPECT_EQ(values[t - 1], t == 5 ? 0.0 : t == 6 ? 6.5 : t) << t;
 }
 
+// Numbers past those the data set takes are left unread, as the rule is, and the user is
+// told how many: the rest of each statement's last record and every record after the last
+// statement. Text after a "/" ends its statement and is no number left unread.
+TEST_F(AsciiData, NumbersLeftUnreadAreCounted) {
+  const struct {
+    int nobs, structure, format;
+    const char* format_text;
+    const char* file;
+    int unread;
+  } cases[] = {
+      // One variable a line, 8 numbers each, read as 5 observations: 3 + 3 left.
+      {5, 1, 1, nullptr, "11 12 13 14 15 16 17 18\n21,22,23,24,25,26,27,28\n", 6},
+      // Whole records after the last statement.
+      {4, 2, 1, nullptr, "1 2\n3 4\n5 6\n7 8\n9 10\n11 12\n", 4},
+      {4, 2, 2, "(2F3.0)", "  1  2\n  3  4\n  5  6\n  7  8  9\n 10 11\n", 3},
+      {4, 1, 1, nullptr, "1 2 3 4 / 5 6\n5 6 7 8\n\n", 0},
+      {4, 1, 1, nullptr, "1 2 3 4\n5 6 7 8\n", 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.file);
+    start_over(c.format_text, c.file);
+    std::vector<double> values;
+    ASSERT_TRUE(read(c.nobs, 2, c.structure, c.format, values));
+    const std::string box = "message information 0 The file holds " + std::to_string(c.unread) +
+                            " more numbers than the data set takes; they were left unread.";
+    if (c.unread > 0) EXPECT_EQ(dialog_script::transcript().back(), box);
+    else EXPECT_EQ(dialog_script::transcript().back(), "busy end");
+  }
+}
+
 TEST_F(AsciiData, FreeFormatNullsAndSlashAreMissing) {
   // A null between commas and the values cut by "/" are missing, never old numbers.
   open("1,,3 / 99\n4 5 6\n");
@@ -118,9 +154,7 @@ TEST_F(AsciiData, ReadFailuresNameTheVariableOrObservation) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.file);
-    dialog_script::reset();
-    if (c.format_text) dialog_script::load(std::string("string \"format\" -> \"") + c.format_text + "\"\n");
-    open(c.file);
+    start_over(c.format_text, c.file);
     std::vector<double> values;
     EXPECT_FALSE(read(4, 2, c.structure, c.format, values));
     EXPECT_EQ(dialog_script::transcript().back(), c.box);
