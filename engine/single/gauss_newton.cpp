@@ -192,10 +192,10 @@ bool bend_step(const NonLinearProblem& p, std::span<const double> theta, Work& w
 }
 
 /// A damped step from theta, where Gauss-Newton cannot go on: v = (J'J + λD)⁻¹J'e bent by
-/// bend_step (with instruments PJ in place of J), from the current λ up tenfold, until the
-/// minimand at theta + step falls below `current`; into `trial` and `next`. False when none
-/// does before the step stops moving theta (or λ passes kLargestDamping). `lambda` is left
-/// at the value that served.
+/// bend_step (with instruments PJ in place of J), λ raised from its current value by
+/// kDampingRise until the minimand at theta + step falls below `current`; into `trial` and
+/// `next`. False when none does before the step stops moving theta (or λ passes
+/// kLargestDamping). `lambda` is left at the value that served.
 bool damped_descent(const NonLinearProblem& p, std::span<const double> theta, Work& w, const Minimand& current,
                     double& lambda, std::vector<double>& trial, Minimand& next) {
   if (!step_regressors(p, w) || !build_step_system(regressors_of(w), w.residuals, w.n, w.m, w.system)) return false;
