@@ -71,21 +71,6 @@ TEST(GaussNewton, ReferenceRunsConvergeToTheCertifiedValues) {
   }
 }
 
-TEST(GaussNewton, FarStartsFailCleanlyOrAreBroughtBackByHalving) {
-  // At MGH10's first start the three derivative columns agree to within 0.3% of their
-  // variation (B3 = 25000 swamps X = 50..125): the cross products fail the pivot test at
-  // once, with nothing estimated. BoxBOD's first full step sends B2 to about -92, where
-  // EXP(-B2·X) overflows: the step is halved instead, and the run reaches the certified
-  // values (ReferenceRunsConvergeToTheCertifiedValues).
-  for (const NlsCase& c : nls_cases()) {
-    if (c.name != "MGH10_S1") continue;
-    const Estimated r = estimate(c, c.start);
-    EXPECT_EQ(r.fit.status, NonLinearStatus::kSingular);
-    EXPECT_EQ(r.fit.iterations, 0);
-    EXPECT_TRUE(r.fit.theta.empty());
-  }
-}
-
 TEST(GaussNewton, DerivativeStepIsTheCubeRootOfEpsilonRelativeWithAFloorOnlyAtZero) {
   // (2^-52)^(1/3) = 2^-17.333... = 6.0554544523933395e-6.
   EXPECT_EQ(derivative_step(0.0), 0.0001);
@@ -155,7 +140,8 @@ TEST_F(LinearModel, FailuresOfTheIteration) {
   // f = θ − 10¹²(θ − 1)² fitted to 2 from θ = 1: the derivative there is 1 and the step +1,
   // but the sum of squares falls only for moves below 10⁻¹², past the last halving
   // (2⁻³⁰ ≈ 9.3e-10); the full step after the full one (slope 1 − 2·10¹² at θ = 2) comes
-  // back only to θ ≈ 1.5, where the sum is about 10²³: no fraction of the step descends.
+  // back only to θ ≈ 1.5, where the sum is about 10²³; damped steps can then lower the sum
+  // only as far as f's peak, 1 + 2.5e-13 (at θ = 1 + 5e-13), where no damping descends.
   const std::vector<double> twos(5, 2.0);
   const NonLinearModel ridge = [](std::span<const double> b, std::span<double> f) {
     for (double& v : f) v = b[0] - 1e12 * (b[0] - 1.0) * (b[0] - 1.0);
@@ -169,6 +155,35 @@ TEST_F(LinearModel, FailuresOfTheIteration) {
             NonLinearStatus::kBadShape);
   EXPECT_EQ(GAUSSNEWTON(problem(std::span<const double>(y).first(3), model), std::vector<double>{0, 0, 0}).status,
             NonLinearStatus::kBadShape);
+}
+
+TEST(GaussNewton, SingularCrossProductsAreLeftByDampedSteps) {
+  // f = exp(b1·x) + 2·exp(b2·x) from b1 = b2 = 0: the derivative columns x·exp(b1·x) and
+  // 2x·exp(b2·x) are proportional, so the plain step regression is singular at once. The
+  // damped step (J'J + λD)⁻¹J'e moves b1 twice as far as b2 (with columns c and 2c it is
+  // k/(2 + λ)·(2, 1)), which parts the columns; the data are exact at b1 = 0.3, b2 = −0.2,
+  // so the minimum is there, with or without instruments (1, x, x²).
+  std::vector<double> x, y, instruments;
+  for (int t = 0; t <= 20; ++t) x.push_back(0.1 * t);
+  for (const double v : x) y.push_back(std::exp(0.3 * v) + 2.0 * std::exp(-0.2 * v));
+  for (int power = 0; power <= 2; ++power)
+    for (const double v : x) instruments.push_back(std::pow(v, power));
+  const NonLinearModel model = [&x](std::span<const double> b, std::span<double> f) {
+    for (std::size_t t = 0; t < f.size(); ++t) f[t] = std::exp(b[0] * x[t]) + 2.0 * std::exp(b[1] * x[t]);
+    return true;
+  };
+  for (const int l : {0, 3}) {
+    SCOPED_TRACE(l == 0 ? "least squares" : "instruments");
+    const NonLinearFit fit =
+        GAUSSNEWTON(problem(y, model, l == 0 ? std::span<const double>{} : std::span<const double>(instruments), l),
+                    std::vector<double>{0, 0});
+    ASSERT_EQ(fit.status, NonLinearStatus::kConverged);
+    EXPECT_NEAR(fit.theta[0], 0.3, 1e-7);
+    EXPECT_NEAR(fit.theta[1], -0.2, 1e-7);
+    EXPECT_LT(fit.iterations, kGaussNewtonLimit);
+  }
+  // A parameter the model never reads has a zero column at every point: no damping makes
+  // its cross products regular, and the run ends as singular (FailuresOfTheIteration).
 }
 
 TEST(GaussNewton, IterationLimitWithoutPermissionAbandons) {

@@ -66,27 +66,30 @@ class NistNonLinear : public qorv::testing::EngineTest {
 
 TEST_F(NistNonLinear, EveryRunReachesTheCertifiedValuesOrEndsWithAMessage) {
   // The runs that end with a message: Lanczos1's data are an exact fit to 13 digits
-  // (certified RSS 1.4e-25), refused as every exact fit of a method but OLS; MGH10's first
+  // (certified RSS 1.4e-25), refused as every exact fit of a method but OLS. MGH10's first
   // start has B3 = 25000 against X = 50..125, so its three derivative columns agree to 0.3%
-  // of their variation: singular at once; MGH09's first start (B2..B4 near 40 against
-  // X = 0.0625..4) and Eckerle4's (a bell of width 10 at 500 over X = 400..500) leave
-  // derivative columns nearly proportional, and the iteration meets singular cross
-  // products on its way. MGH09's second start is the run whose first full step raises the
-  // sum of squares 2000-fold into another basin: it must reach the certified minimum.
+  // of their variation: singular at once. Damped steps go on from there, but the valley
+  // they follow drives B1 towards 0 and B2/(X + B3) up until the derivative by B1,
+  // exp(B2/(X + B3)), passes the largest accepted (e^50): the overflow message. MGH09's
+  // first start (B2..B4 near 40 against X = 0.0625..4) and Eckerle4's (a bell of width 10
+  // at 500 over X = 400..500) leave derivative columns nearly proportional, and the plain
+  // iteration meets singular cross products on its way: damped steps take both to the
+  // certified minimum. MGH09's second start is the run whose first full step raises the
+  // sum of squares 2000-fold into another basin: it must reach the certified minimum too.
   const NistRun runs[] = {
       {"Misra1a", 1, EstimateOutcome::kEstimated},
       {"Misra1a", 2, EstimateOutcome::kEstimated},
-      {"MGH10", 1, EstimateOutcome::kFailed, core::msg::kSingularDerivatives},
+      {"MGH10", 1, EstimateOutcome::kFailed, core::msg::kOverflow},
       {"MGH10", 2, EstimateOutcome::kEstimated},
       {"BoxBOD", 1, EstimateOutcome::kEstimated},
       {"BoxBOD", 2, EstimateOutcome::kEstimated},
       {"Chwirut1", 1, EstimateOutcome::kEstimated},
       {"Chwirut1", 2, EstimateOutcome::kEstimated},
-      {"Eckerle4", 1, EstimateOutcome::kFailed, core::msg::kSingularDerivatives},
+      {"Eckerle4", 1, EstimateOutcome::kEstimated},
       {"Eckerle4", 2, EstimateOutcome::kEstimated},
       {"Lanczos1", 1, EstimateOutcome::kExactFit},
       {"Lanczos1", 2, EstimateOutcome::kExactFit},
-      {"MGH09", 1, EstimateOutcome::kFailed, core::msg::kSingularDerivatives},
+      {"MGH09", 1, EstimateOutcome::kEstimated},
       {"MGH09", 2, EstimateOutcome::kEstimated},
       {"Thurber", 1, EstimateOutcome::kEstimated},
       {"Thurber", 2, EstimateOutcome::kEstimated},
@@ -102,6 +105,8 @@ TEST_F(NistNonLinear, EveryRunReachesTheCertifiedValuesOrEndsWithAMessage) {
     const std::vector<double>& start = p->starts[static_cast<std::size_t>(run.start - 1)];
     ASSERT_TRUE(qorv::testing::install_nonlinear(p->variables, p->data, p->n, 1, p->formula, start));
     dialog_script::reset();
+    // The user raises the iteration limit whenever it is reached.
+    dialog_script::load("menu \"No convergence after\" -> 2\n");
     auto& s = estimation();
     s.eqvarlist = {nonlinear_equation().formula.dependent};
     s.method = method::kNls;
