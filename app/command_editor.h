@@ -58,7 +58,6 @@ class CommandEditor : public QWidget {
   QComboBox* commands() const { return commands_; }
   QLineEdit* status_line() const { return status_; }
   QPushButton* go_button() const { return go_; }
-  QPushButton* batch_button() const { return batch_; }
   /// The speed button of generated variable `tag`.
   QToolButton* generated_button(int tag) const;
   /// The Edit-menu items of the generated variables, by tag (the seasonal ones belong in a

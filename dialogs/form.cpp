@@ -59,8 +59,6 @@ QFont make_font(const settings::Font& f, FontSet set) {
 
 }  // namespace
 
-QFont settings_font(FontSet set) { return make_font(font_settings(set), set); }
-
 void apply_font(QWidget* widget, FontSet set) {
   const settings::Font f = font_settings(set);
   widget->setFont(make_font(f, set));

@@ -3,7 +3,6 @@
 #pragma once
 
 #include <QDialog>
-#include <QFont>
 #include <initializer_list>
 #include <string>
 
@@ -27,9 +26,6 @@ enum class FontSet {
   kMain,   ///< "Mainfont..." keys: labels, edit boxes, buttons
   kFixed,  ///< "Fixedfont...": results, information and panel texts
 };
-
-/// Reads the font set from "zelvorin.ini" now (the file may change between calls).
-QFont settings_font(FontSet set);
 
 /// Gives `widget` (and its children) the font set with its colour.
 void apply_font(QWidget* widget, FontSet set);

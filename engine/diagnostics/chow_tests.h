@@ -1,5 +1,5 @@
 // The predictive-failure test and the structural-stability (Chow) test of an estimate
-// whose sample is followed by observations kept back: as rows E and F of the diagnostic
+// whose sample is followed by observations kept back: as the last rows of the diagnostic
 // tests table, or as a block after the forecast summary.
 #pragma once
 

@@ -51,32 +51,33 @@ std::string row_label(char letter, std::string_view name) {
   return std::string("* ") + letter + ":" + fixed_text::pad(name, 18) + "*";
 }
 
-}  // namespace
+/// The residual tests' statistics of the current estimate (the missing value where one is
+/// not computed).
+struct ResidualStatistics {
+  int n = 0;                  ///< observations used
+  int k = 0;                  ///< regressors
+  int order = 0;              ///< order p of the serial-correlation test
+  bool f_applicable = true;   ///< false for the IV methods 5, 15 and 80: no F column
+  double serial_lm = 0.0;     ///< chi-squared on p
+  double serial_f = 0.0;      ///< F on (p, n − k − p)
+  double reset_lm = 0.0;      ///< chi-squared on 1
+  double reset_f = 0.0;       ///< F on (1, n − k − 1)
+  double normality_lm = 0.0;  ///< chi-squared on 2
+  double hetero_lm = 0.0;     ///< chi-squared on 1
+  double hetero_f = 0.0;      ///< F on (1, n − 2)
+};
 
-std::vector<DiagnosticRow> diagnostic_rows(const DiagnosticStatistics& d, int h) {
-  const int n = d.n, k = d.k, p = d.order;
-  std::vector<DiagnosticRow> rows = {
-      {"Serial Correlation", "Lagrange multiplier test of residual serial correlation",
-       {d.serial_lm, p, 0}, {d.serial_f, p, n - k - p}, d.f_applicable},
-      {"Functional Form", "Ramsey's RESET test using the square of the fitted values",
-       {d.reset_lm, 1, 0}, {d.reset_f, 1, n - k - 1}, d.f_applicable},
-      {"Normality", "Based on a test of skewness and kurtosis of residuals", {d.normality_lm, 2, 0}, {}, false},
-      {"Heteroscedasticity", "Based on the regression of squared residuals on squared fitted values",
-       {d.hetero_lm, 1, 0}, {d.hetero_f, 1, n - 2}, d.f_applicable},
-  };
-  if (h < 1) return rows;
-  const ChowStatistics c = chow_statistics(h, n, k, chow_sums(h), kTol);
-  rows.push_back({"Predictive Failure", "A test of adequacy of predictions (Chow's second test)",
-                  {c.failure_chsq, h, 0}, {c.failure_f, h, n - k}, true});
-  if (c.stability)
-    rows.push_back({"Chow Test", "Test of stability of the regression coefficients", {c.stability_chsq, k, 0},
-                    {c.stability_f, k, n + h - 2 * k}, true});
-  return rows;
-}
-
-DiagnosticStatistics diagnostic_statistics() {
+/// The statistics of the residual tests:
+///   serial correlation: p = the periods per year, 1 when n − k − p < 2; not computed when
+///     n − k < 3 or sigma < 1e-11; LM = `QUADFORMS` mode 1;
+///   functional form: not computed when n − k < 4 or sigma < 1e-11; LM = `QUADFORMS` mode 2;
+///   normality: `NORMALITYTEST`, not computed when n − k < 4 or sigma < 1e-11;
+///   heteroscedasticity: `HETEROTEST` on the residuals and the fitted values (the IV fitted
+///     values x̂'b for the IV methods);
+/// F versions by `lm_to_f`, none for the IV methods.
+ResidualStatistics residual_statistics() {
   const auto& s = estimation();
-  DiagnosticStatistics d;
+  ResidualStatistics d;
   d.n = s.nused;
   d.k = s.nregs;
   d.f_applicable = !iv_without_f(s.method);
@@ -108,9 +109,32 @@ DiagnosticStatistics diagnostic_statistics() {
   return d;
 }
 
+}  // namespace
+
+std::vector<DiagnosticRow> diagnostic_rows(int h) {
+  const ResidualStatistics d = residual_statistics();
+  const int n = d.n, k = d.k, p = d.order;
+  std::vector<DiagnosticRow> rows = {
+      {"Serial Correlation", "Lagrange multiplier test of residual serial correlation",
+       {d.serial_lm, p, 0}, {d.serial_f, p, n - k - p}, d.f_applicable},
+      {"Functional Form", "Ramsey's RESET test using the square of the fitted values",
+       {d.reset_lm, 1, 0}, {d.reset_f, 1, n - k - 1}, d.f_applicable},
+      {"Normality", "Based on a test of skewness and kurtosis of residuals", {d.normality_lm, 2, 0}, {}, false},
+      {"Heteroscedasticity", "Based on the regression of squared residuals on squared fitted values",
+       {d.hetero_lm, 1, 0}, {d.hetero_f, 1, n - 2}, d.f_applicable},
+  };
+  if (h < 1) return rows;
+  const ChowStatistics c = chow_statistics(h, n, k, chow_sums(h), kTol);
+  rows.push_back({"Predictive Failure", "A test of adequacy of predictions (Chow's second test)",
+                  {c.failure_chsq, h, 0}, {c.failure_f, h, n - k}, true});
+  if (c.stability)
+    rows.push_back({"Chow Test", "Test of stability of the regression coefficients", {c.stability_chsq, k, 0},
+                    {c.stability_f, k, n + h - 2 * k}, true});
+  return rows;
+}
+
 void DIAGNOSTICTESTS(int channel) {
-  const DiagnosticStatistics d = diagnostic_statistics();
-  const int h = kept_back();
+  const std::vector<DiagnosticRow> rows = diagnostic_rows(kept_back());
   core::WRITELINE("", channel);
   core::WRITELINE("", channel);
   core::WRITELINE(text_line(32, "Diagnostic Tests"), channel);
@@ -123,7 +147,6 @@ void DIAGNOSTICTESTS(int channel) {
   put_text(heading, core::kTableWidth, "*");
   core::WRITELINE(heading, channel);
   core::WRITESTARS(core::kTableWidth, channel);
-  const std::vector<DiagnosticRow> rows = diagnostic_rows(d, h);
   char letter = 'A';
   for (const DiagnosticRow& r : rows) {
     core::WRITELINE(spacer_row(), channel);

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/core/channels.h"
@@ -26,17 +27,18 @@ namespace {
 
 using qorv::testing::kStatic;
 
+// The residual tests of every estimate, by their rows' names.
+constexpr std::string_view kSerial = "Serial Correlation", kReset = "Functional Form", kNormality = "Normality",
+                           kHetero = "Heteroscedasticity";
+
 class DiagnosticEdges : public qorv::testing::EstimateTest {
  protected:
   std::vector<std::string> table() {
     return page([] { DIAGNOSTICTESTS(core::channel::kResultsPage); });
   }
-  /// The row of test `letter` ("A".."F"), or an empty text.
-  static std::string row(const std::vector<std::string>& lines, char letter) {
-    const std::string label = std::string("* ") + letter + ":";
-    const auto it =
-        std::find_if(lines.begin(), lines.end(), [&](const std::string& l) { return l.starts_with(label); });
-    return it == lines.end() ? std::string() : *it;
+  /// The row of the test named `name`, or an empty text.
+  static std::string row(const std::vector<std::string>& lines, std::string_view name) {
+    return qorv::testing::diagnostic_line(lines, name);
   }
   static bool none(const std::string& line, int first) { return trim(columns(line, first, first + 8)) == "*NONE*"; }
 };
@@ -47,36 +49,35 @@ TEST_F(DiagnosticEdges, TooFewDegreesOfFreedomForTheOrderAndForTheTests) {
   // Quarterly data, n − k = 5: order 4 leaves 1 < 2 degrees of freedom, so order 1.
   estimate_ols(kStatic, 1, 9);
   auto lines = table();
-  EXPECT_EQ(columns(row(lines, 'A'), 24, 33), "CHSQ(   1)");
-  EXPECT_EQ(columns(row(lines, 'A'), 51, 62), "F(   1,   4)");
-  EXPECT_FALSE(none(row(lines, 'A'), 35));
-  // n − k = 2: A, B and C are not computed, D is.
+  EXPECT_EQ(columns(row(lines, kSerial), 24, 33), "CHSQ(   1)");
+  EXPECT_EQ(columns(row(lines, kSerial), 51, 62), "F(   1,   4)");
+  EXPECT_FALSE(none(row(lines, kSerial), 35));
+  // n − k = 2: serial correlation, functional form and normality are not computed,
+  // heteroscedasticity is.
   estimate_ols(kStatic, 1, 6);
   lines = table();
-  for (char test : {'A', 'B', 'C'}) {
+  for (std::string_view test : {kSerial, kReset, kNormality}) {
     SCOPED_TRACE(test);
     EXPECT_TRUE(none(row(lines, test), 35));
     EXPECT_EQ(columns(row(lines, test), 44, 49), "      ");
   }
-  EXPECT_TRUE(none(row(lines, 'A'), 64));
-  EXPECT_TRUE(none(row(lines, 'B'), 64));
-  EXPECT_FALSE(none(row(lines, 'D'), 35));
+  EXPECT_TRUE(none(row(lines, kSerial), 64));
+  EXPECT_TRUE(none(row(lines, kReset), 64));
+  EXPECT_FALSE(none(row(lines, kHetero), 35));
 }
 
 TEST_F(DiagnosticEdges, AnExactFitShowsNoStatistic) {
   estimate_ols({macro::kLy, macro::kIntercept, macro::kLy}, 1, 40);
   ASSERT_EQ(single::estimation().status, 0);
   const auto lines = table();
-  // Every row the table has, by its letter: no statistic in either column.
-  const auto rows = diagnostic_rows(diagnostic_statistics(), 0);
+  // Every row the table has: no statistic in either column.
+  const auto rows = diagnostic_rows(0);
   ASSERT_FALSE(rows.empty());
-  char letter = 'A';
   for (const DiagnosticRow& r : rows) {
-    const char test = letter++;
-    SCOPED_TRACE(std::string(1, test) + " " + std::string(r.name));
-    EXPECT_TRUE(none(row(lines, test), 35));
+    SCOPED_TRACE(std::string(r.name));
+    EXPECT_TRUE(none(row(lines, r.name), 35));
     if (r.f_applicable) {
-      EXPECT_TRUE(none(row(lines, test), 64));
+      EXPECT_TRUE(none(row(lines, r.name), 64));
     }
   }
 }
@@ -92,24 +93,23 @@ TEST_F(DiagnosticEdges, ASingularFunctionalFormRegressionIsReportedNotComputed) 
   estimate_ols({macro::kLc, macro::kIntercept, 7}, 1, 196);
   ASSERT_EQ(single::estimation().status, 0);
   const auto lines = table();
-  EXPECT_TRUE(none(row(lines, 'B'), 35));
-  EXPECT_TRUE(none(row(lines, 'B'), 64));
-  EXPECT_FALSE(none(row(lines, 'A'), 35));
+  EXPECT_TRUE(none(row(lines, kReset), 35));
+  EXPECT_TRUE(none(row(lines, kReset), 64));
+  EXPECT_FALSE(none(row(lines, kSerial), 35));
 }
 
 TEST_F(DiagnosticEdges, StabilityRowOnlyWhenMoreObservationsAreKeptBackThanRegressors) {
   estimate_ols(kStatic, 1, 188, 4);  // T2 = k = 4
   auto lines = table();
-  EXPECT_EQ(columns(row(lines, 'E'), 24, 33), "CHSQ(   4)");
-  EXPECT_EQ(columns(row(lines, 'E'), 51, 62), "F(   4, 184)");
-  EXPECT_TRUE(row(lines, 'F').empty());
-  const auto has = [&](const std::string& text) { return std::find(lines.begin(), lines.end(), text) != lines.end(); };
-  EXPECT_TRUE(has("   E:A test of adequacy of predictions (Chow's second test)"));
-  EXPECT_FALSE(has("   F:Test of stability of the regression coefficients"));
+  EXPECT_EQ(columns(row(lines, "Predictive Failure"), 24, 33), "CHSQ(   4)");
+  EXPECT_EQ(columns(row(lines, "Predictive Failure"), 51, 62), "F(   4, 184)");
+  EXPECT_TRUE(row(lines, "Chow Test").empty());
+  EXPECT_TRUE(qorv::testing::has_footnote(lines, "A test of adequacy of predictions (Chow's second test)"));
+  EXPECT_FALSE(qorv::testing::has_footnote(lines, "Test of stability of the regression coefficients"));
   estimate_ols(kStatic, 1, 188, 5);
   lines = table();
-  EXPECT_EQ(columns(row(lines, 'F'), 24, 33), "CHSQ(   4)");
-  EXPECT_EQ(columns(row(lines, 'F'), 51, 62), "F(   4, 185)");
+  EXPECT_EQ(columns(row(lines, "Chow Test"), 24, 33), "CHSQ(   4)");
+  EXPECT_EQ(columns(row(lines, "Chow Test"), 51, 62), "F(   4, 185)");
 }
 
 TEST_F(DiagnosticEdges, InstrumentalVariablesHaveNoFColumn) {
@@ -125,7 +125,7 @@ TEST_F(DiagnosticEdges, InstrumentalVariablesHaveNoFColumn) {
   single::LSQCORE(false);
   ASSERT_EQ(s.status, 0);
   const auto lines = table();
-  for (char test : {'A', 'B', 'C', 'D'}) {
+  for (std::string_view test : {kSerial, kReset, kNormality, kHetero}) {
     SCOPED_TRACE(test);
     EXPECT_FALSE(none(row(lines, test), 35));
     EXPECT_EQ(columns(row(lines, test), 50, 79), "*       Not applicable       *");

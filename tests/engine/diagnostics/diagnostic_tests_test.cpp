@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/core/channels.h"
@@ -21,7 +22,9 @@ using namespace qorv;
 using namespace qorv::diagnostics;
 using qorv::testing::agrees;
 using qorv::testing::columns;
+using qorv::testing::diagnostic_line;
 using qorv::testing::Expected;
+using qorv::testing::has_footnote;
 using qorv::testing::parse_number;
 using qorv::testing::shows;
 using qorv::testing::trim;
@@ -53,10 +56,25 @@ class DiagnosticTable : public qorv::testing::EstimateTest {
   }
 };
 
-/// The line that starts with `label`, or an empty text.
-std::string row(const std::vector<std::string>& lines, const std::string& label) {
-  const auto it = std::find_if(lines.begin(), lines.end(), [&](const std::string& l) { return l.starts_with(label); });
-  return it == lines.end() ? std::string() : *it;
+/// Where the reference set keeps a row's statistics: the quantities' prefix and the name
+/// of the chi-squared form.
+struct RowReference {
+  std::string_view name;
+  const char* test;
+  const char* lm;
+};
+
+constexpr RowReference kRowReferences[] = {
+    {"Serial Correlation", "A", "LM"}, {"Functional Form", "B", "LM"}, {"Normality", "C", "LM"},
+    {"Heteroscedasticity", "D", "LM"}, {"Predictive Failure", "E", "CHSQ"}, {"Chow Test", "F", "CHSQ"},
+};
+
+/// The reference of the table's row `name`; a row with none fails the test.
+const RowReference* reference_of(std::string_view name) {
+  for (const RowReference& r : kRowReferences)
+    if (r.name == name) return &r;
+  ADD_FAILURE() << "no reference values for the row " << name;
+  return nullptr;
 }
 
 int integer(const std::string& text) { return std::stoi(trim(text)); }
@@ -70,33 +88,33 @@ TEST_F(DiagnosticTable, EveryPrintedStatisticAgreesWithTheReference) {
     estimate_ols(c.equation, c.first, c.last, c.kept_back);
     ASSERT_EQ(single::estimation().status, 0);
     const auto lines = table();
-    struct Row {
-      const char* label;
-      std::string test, lm;  // expected.csv prefix, name of the chi-squared form
-      bool has_f;
+    const auto rows = diagnostic_rows(c.kept_back);
+    const auto listed = [&](std::string_view name) {
+      return std::any_of(rows.begin(), rows.end(), [&](const DiagnosticRow& r) { return r.name == name; });
     };
-    std::vector<Row> rows = {{"* A:Serial Correlation*", "A", "LM", true},
-                             {"* B:Functional Form   *", "B", "LM", true},
-                             {"* C:Normality         *", "C", "LM", false},
-                             {"* D:Heteroscedasticity*", "D", "LM", true}};
-    if (c.kept_back > 0) {
-      rows.push_back({"* E:Predictive Failure*", "E", "CHSQ", true});
-      rows.push_back({"* F:Chow Test         *", "F", "CHSQ", true});
-    }
-    for (const auto& r : rows) {
-      const std::string line = row(lines, r.label);
+    EXPECT_EQ(listed("Predictive Failure"), c.kept_back > 0);
+    EXPECT_EQ(listed("Chow Test"), c.kept_back > 0);  // 8 kept back, more than k
+    char letter = 'A';
+    for (const DiagnosticRow& r : rows) {
+      SCOPED_TRACE(std::string(r.name));
+      const RowReference* ref = reference_of(r.name);
+      ASSERT_NE(ref, nullptr);
+      const std::string line = diagnostic_line(lines, r.name);
       SCOPED_TRACE(line);
-      ASSERT_FALSE(line.empty()) << r.label;
+      ASSERT_FALSE(line.empty());
       ASSERT_EQ(line.size(), 79u);
-      const std::string x = r.test + "_" + r.lm;
+      EXPECT_EQ(line[2], letter);
+      EXPECT_TRUE(has_footnote(lines, r.footnote));
+      ++letter;
+      const std::string x = std::string(ref->test) + "_" + ref->lm;
       EXPECT_EQ(columns(line, 24, 28), "CHSQ(");
       EXPECT_EQ(integer(columns(line, 29, 32)), ex.at(x + "_DF").value);
       EXPECT_EQ(columns(line, 33, 34), ")=");
       EXPECT_TRUE(shows(parse_number(columns(line, 35, 43)), ex.at(x)));
       EXPECT_EQ(columns(line, 44, 44) + columns(line, 49, 50), "[]*");
       EXPECT_TRUE(shows(parse_number(columns(line, 45, 48)), ex.at(x + "_PROB")));
-      if (r.has_f) {
-        const std::string f = r.test + "_F";
+      if (r.f_applicable) {
+        const std::string f = std::string(ref->test) + "_F";
         EXPECT_EQ(columns(line, 51, 52), "F(");
         EXPECT_EQ(integer(columns(line, 53, 56)), ex.at(f + "_DF1").value);
         EXPECT_EQ(columns(line, 57, 57), ",");
@@ -109,47 +127,40 @@ TEST_F(DiagnosticTable, EveryPrintedStatisticAgreesWithTheReference) {
         EXPECT_EQ(columns(line, 51, 79), "       Not applicable       *");
       }
     }
-    const bool footnotes_e = !row(lines, "   E:A test of adequacy of predictions (Chow's second test)").empty();
-    const bool footnotes_f = !row(lines, "   F:Test of stability of the regression coefficients").empty();
-    EXPECT_EQ(footnotes_e, c.kept_back > 0);
-    EXPECT_EQ(footnotes_f, c.kept_back > 0);
-    EXPECT_EQ(row(lines, "* E:").empty(), c.kept_back == 0);
   }
 }
-
 TEST_F(DiagnosticTable, UnroundedStatisticsWithinTheReferenceTolerances) {
   for (const auto& c : kCases) {
     SCOPED_TRACE(c.name);
     const auto ex = qorv::testing::macro_expected(c.name);
     estimate_ols(c.equation, c.first, c.last, c.kept_back);
-    const auto d = diagnostic_statistics();
-    EXPECT_EQ(d.order, ex.at("A_ORDER").value);
-    EXPECT_PRED2(agrees, d.serial_lm, ex.at("A_LM"));
-    EXPECT_PRED2(agrees, d.serial_f, ex.at("A_F"));
-    EXPECT_PRED2(agrees, d.reset_lm, ex.at("B_LM"));
-    EXPECT_PRED2(agrees, d.reset_f, ex.at("B_F"));
-    EXPECT_PRED2(agrees, d.normality_lm, ex.at("C_LM"));
-    EXPECT_PRED2(agrees, d.hetero_lm, ex.at("D_LM"));
-    EXPECT_PRED2(agrees, d.hetero_f, ex.at("D_F"));
+    for (const DiagnosticRow& r : diagnostic_rows(c.kept_back)) {
+      SCOPED_TRACE(std::string(r.name));
+      const RowReference* ref = reference_of(r.name);
+      ASSERT_NE(ref, nullptr);
+      const std::string x = std::string(ref->test) + "_" + ref->lm, f = std::string(ref->test) + "_F";
+      EXPECT_PRED2(agrees, r.lm.value, ex.at(x));
+      EXPECT_EQ(r.lm.df1, ex.at(x + "_DF").value);
+      if (!r.f_applicable) continue;
+      EXPECT_PRED2(agrees, r.f.value, ex.at(f));
+      EXPECT_EQ(r.f.df1, ex.at(f + "_DF1").value);
+      EXPECT_EQ(r.f.df2, ex.at(f + "_DF2").value);
+    }
     if (c.kept_back == 0) continue;
-    const auto& s = single::estimation();
     const ChowSums sums = chow_sums(c.kept_back);
     EXPECT_PRED2(agrees, sums.rss1, ex.at("RSS_T1"));
     EXPECT_PRED2(agrees, sums.rss, ex.at("RSS_ALL"));
     EXPECT_PRED2(agrees, sums.rss2, ex.at("RSS_T2"));
-    const ChowStatistics chow = chow_statistics(c.kept_back, s.nused, s.nregs, sums, 1e-11);
-    EXPECT_PRED2(agrees, chow.failure_f, ex.at("E_F"));
-    EXPECT_PRED2(agrees, chow.failure_chsq, ex.at("E_CHSQ"));
-    EXPECT_PRED2(agrees, chow.stability_f, ex.at("F_F"));
-    EXPECT_PRED2(agrees, chow.stability_chsq, ex.at("F_CHSQ"));
   }
 }
 
 TEST_F(DiagnosticTable, LayoutOfTheHeadingRowsAndFootnotes) {
   estimate_ols(kStatic, 1, 188, 8);
   const auto lines = table();
+  const auto rows = diagnostic_rows(8);
+  const size_t n = rows.size(), rule = 6 + 2 * n;
   const std::string stars(79, '*');
-  ASSERT_GE(lines.size(), 24u);
+  ASSERT_EQ(lines.size(), rule + 1 + n);
   EXPECT_EQ(trim(lines[0]), "");
   EXPECT_EQ(trim(lines[1]), "");
   EXPECT_EQ(lines[2], std::string(31, ' ') + "Diagnostic Tests");
@@ -157,20 +168,18 @@ TEST_F(DiagnosticTable, LayoutOfTheHeadingRowsAndFootnotes) {
   EXPECT_EQ(lines[4], "*    Test Statistics  *        LM Version        *         F Version          *");
   EXPECT_EQ(lines[5], stars);
   const std::string spacer = "*" + std::string(21, ' ') + "*" + std::string(26, ' ') + "*" + std::string(28, ' ') + "*";
-  for (size_t i = 6; i < 18; i += 2) EXPECT_EQ(lines[i], spacer) << i;
+  for (size_t i = 0; i < n; ++i) {
+    const std::string letter(1, static_cast<char>('A' + i));
+    SCOPED_TRACE(letter);
+    EXPECT_EQ(lines[6 + 2 * i], spacer);
+    EXPECT_EQ(columns(lines[7 + 2 * i], 1, 4), "* " + letter + ":");
+    EXPECT_EQ(trim(columns(lines[7 + 2 * i], 5, 22)), rows[i].name);
+    EXPECT_EQ(lines[rule + 1 + i], "   " + letter + ":" + std::string(rows[i].footnote));
+  }
   EXPECT_TRUE(lines[7].starts_with("* A:Serial Correlation*CHSQ(   4)="));
-  EXPECT_TRUE(lines[17].starts_with("* F:Chow Test         *CHSQ(   4)="));
-  EXPECT_EQ(lines[18], stars);
-  const std::vector<std::string> notes = {
-      "   A:Lagrange multiplier test of residual serial correlation",
-      "   B:Ramsey's RESET test using the square of the fitted values",
-      "   C:Based on a test of skewness and kurtosis of residuals",
-      "   D:Based on the regression of squared residuals on squared fitted values",
-      "   E:A test of adequacy of predictions (Chow's second test)",
-      "   F:Test of stability of the regression coefficients"};
-  ASSERT_EQ(lines.size(), 19 + notes.size());
-  for (size_t i = 0; i < notes.size(); ++i) EXPECT_EQ(trim(lines[19 + i]), trim(notes[i]));
-  for (size_t i = 0; i < notes.size(); ++i) EXPECT_TRUE(lines[19 + i].starts_with(notes[i]));
+  EXPECT_TRUE(lines[rule - 1].starts_with(std::string("* ") + static_cast<char>('A' + n - 1) +
+                                          ":Chow Test         *CHSQ(   4)="));
+  EXPECT_EQ(lines[rule], stars);
 }
 
 TEST(DiagnosticRow, MissingStatisticsAndTheAbsentFColumnKeepTheColumns) {

@@ -1,5 +1,6 @@
 #include "tests/engine/diagnostics/estimate_fixture.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 
@@ -10,6 +11,7 @@
 #include "engine/single/estimation_runner.h"
 #include "engine/single/estimation_state.h"
 #include "engine/single/least_squares.h"
+#include "tests/engine/single/printed_numbers.h"
 
 namespace qorv::testing {
 
@@ -17,6 +19,24 @@ std::vector<double> workspace_column(int v) {
   std::vector<double> out;
   for (int t = 1; t <= core::globals().nobs; ++t) out.push_back(core::data_at(t, v));
   return out;
+}
+
+std::string diagnostic_line(const std::vector<std::string>& lines, std::string_view name) {
+  const auto it = std::find_if(lines.begin(), lines.end(), [&](const std::string& l) {
+    return l.starts_with("* ") && columns(l, 4, 4) == ":" && columns(l, 23, 23) == "*" && trim(columns(l, 5, 22)) == name;
+  });
+  return it == lines.end() ? std::string() : *it;
+}
+
+char diagnostic_letter(const std::vector<std::string>& lines, std::string_view name) {
+  const std::string line = diagnostic_line(lines, name);
+  return line.empty() ? '?' : line[2];
+}
+
+bool has_footnote(const std::vector<std::string>& lines, std::string_view text) {
+  return std::any_of(lines.begin(), lines.end(), [&](const std::string& l) {
+    return l.size() > 5 && l.starts_with("   ") && l[3] >= 'A' && l[3] <= 'Z' && l[4] == ':' && l.substr(5) == text;
+  });
 }
 
 void EstimateTest::estimate_ols(const std::vector<int>& equation, int first, int last, int kept_back) {

@@ -4,6 +4,7 @@
 
 #include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "tests/engine/single/macro_fixture.h"
@@ -15,6 +16,16 @@ inline const std::vector<int> kStatic = {macro::kLc, macro::kIntercept, macro::k
 
 /// The workspace column of variable v over the whole data set.
 std::vector<double> workspace_column(int v);
+
+/// The line of the diagnostic tests table whose row is named `name` (the label's columns
+/// 5-22), or an empty text.
+std::string diagnostic_line(const std::vector<std::string>& lines, std::string_view name);
+
+/// The letter of the diagnostic tests table's row named `name`, or '?'.
+char diagnostic_letter(const std::vector<std::string>& lines, std::string_view name);
+
+/// Whether the table's footnotes hold `text` under a row's letter ("   X:text").
+bool has_footnote(const std::vector<std::string>& lines, std::string_view text);
 
 class EstimateTest : public MacroTest {
  protected:

@@ -1,13 +1,16 @@
 // The non-linear estimator through the estimation state: every figure of the reference
-// runs' pages (coefficients, fit and statistics blocks, diagnostics A-D), failures that
-// leave the parameters' values as they were, and the formula's place on the page.
+// runs' pages (coefficients, fit and statistics blocks, the residual tests of the
+// diagnostics table), failures that leave the parameters' values as they were, and the
+// formula's place on the page.
 #include "engine/single/nonlinear_estimate.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <map>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/core/workspace.h"
@@ -63,15 +66,26 @@ TEST_F(NonLinearEstimate, ConvergingRunsGiveEveryFigureOfTheirPage) {
     }
     const FitStatistics fit = FITSTATS(s.method, series_block(block::kResiduals), m, 0, s.depvar,
                                        limits::kMissing, false, 0);
-    const diagnostics::DiagnosticStatistics d = diagnostics::diagnostic_statistics();
-    EXPECT_EQ(d.order, static_cast<int>(e.at("A_ORDER").value));
     const std::pair<const char*, double> figures[] = {
         {"R2", fit.r2}, {"RBAR2", fit.rbar2}, {"SE_REG", fit.sigma}, {"F", fit.f}, {"DW", fit.dw},
         {"RSS", s.rss}, {"SE_REG", s.sigma}, {"LL", s.loglik}, {"AIC", s.loglik - m},
-        {"SBC", s.loglik - 0.5 * m * std::log(s.nused)}, {"MEAN_Y", s.depmean}, {"SD_Y", std::sqrt(s.depvar)},
-        {"A_LM", d.serial_lm}, {"A_F", d.serial_f}, {"B_LM", d.reset_lm}, {"B_F", d.reset_f},
-        {"C_LM", d.normality_lm}, {"D_LM", d.hetero_lm}, {"D_F", d.hetero_f}};
+        {"SBC", s.loglik - 0.5 * m * std::log(s.nused)}, {"MEAN_Y", s.depmean}, {"SD_Y", std::sqrt(s.depvar)}};
     for (const auto& [quantity, value] : figures) EXPECT_PRED2(agrees, value, e.at(quantity)) << quantity;
+    // The set holds the residual tests of the diagnostics table, under the letters they
+    // had when it was made.
+    const std::pair<std::string_view, const char*> tests[] = {
+        {"Serial Correlation", "A"}, {"Functional Form", "B"}, {"Normality", "C"}, {"Heteroscedasticity", "D"}};
+    const auto rows = diagnostics::diagnostic_rows(0);
+    for (const auto& [name, letter] : tests) {
+      SCOPED_TRACE(std::string(name));
+      const auto r = std::find_if(rows.begin(), rows.end(), [&](const auto& row) { return row.name == name; });
+      ASSERT_NE(r, rows.end());
+      EXPECT_EQ(r->lm.df1, static_cast<int>(e.at(std::string(letter) + "_LM_DF").value));
+      EXPECT_PRED2(agrees, r->lm.value, e.at(std::string(letter) + "_LM"));
+      if (r->f_applicable) {
+        EXPECT_PRED2(agrees, r->f.value, e.at(std::string(letter) + "_F"));
+      }
+    }
   }
 }
 
