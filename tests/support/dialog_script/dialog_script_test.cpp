@@ -2,10 +2,15 @@
 // failures and cap, and the dialog library's conversions it reproduces.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
+#include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <thread>
+#include <utility>
 #include <vector>
 
 #include "shared/fixed_text.h"
@@ -204,6 +209,39 @@ TEST_F(DialogScriptTest, AScriptFileNamedAgainStartsOverAndFollowsItsChanges) {
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
     out << "yesno \"quit\" -> yes once\n";
   }
+  dialog_script::load_file(path);
+  EXPECT_EQ(ask(), 1);
+  std::filesystem::remove(path);
+}
+
+// A script rewritten in place at its old size with its old modification time put back (as
+// `cp -p`, `touch -r` or tar leave it) is read again: its change time tells.
+TEST_F(DialogScriptTest, AScriptRewrittenWithItsOldTimePutBackIsReadAgain) {
+  const auto path = temp_file("same_time.txt", "yesno -> no\n#x\n");
+  const auto changed_at = [&] {
+    struct stat info {};
+    EXPECT_EQ(::stat(path.c_str(), &info), 0);
+    return std::pair(info.st_ctim.tv_sec, info.st_ctim.tv_nsec);
+  };
+  const std::string prompt = "Do you want to quit?";
+  const int16_t len = static_cast<int16_t>(prompt.size()), help = 0;
+  const auto ask = [&] {
+    int16_t answer = 5, status = 0;
+    GetLogP(&len, &answer, &help, &status, prompt.data());
+    return answer;
+  };
+  dialog_script::load_file(path);
+  EXPECT_EQ(ask(), 0);
+  const auto loaded_change = changed_at();
+  const auto modified = std::filesystem::last_write_time(path);
+  std::ofstream(path, std::ios::binary | std::ios::trunc) << "yesno -> yes\n#\n";
+  std::filesystem::last_write_time(path, modified);
+  // The change time moves in the file system's clock steps: step until it shows.
+  while (changed_at() == loaded_change) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    std::filesystem::last_write_time(path, modified);
+  }
+  ASSERT_EQ(std::filesystem::file_size(path), 15u);
   dialog_script::load_file(path);
   EXPECT_EQ(ask(), 1);
   std::filesystem::remove(path);
