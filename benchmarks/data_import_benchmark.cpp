@@ -28,7 +28,7 @@ class LineFeedFile {
   LineFeedFile()
       : path_(std::filesystem::temp_directory_path() /
               ("zv-import-benchmark-" + std::to_string(::getpid()) + ".csv")) {
-    const std::string head = "X,Y\n1,2\n2,3\n3,5\n";
+    const std::string head = "obs,X\n1,2\n2,3\n3,5\n";
     std::ofstream out(path_, std::ios::binary | std::ios::trunc);
     out << head;
     const std::string block(1 << 20, '\n');
