@@ -11,6 +11,7 @@
 #include "shared/exchange_slots.h"
 #include "shared/file_reading.h"
 #include "shared/fixed_text.h"
+#include "shared/memory_message.h"
 #include "shared/pravel_api.h"
 #include "shared/temp_files.h"
 
@@ -281,7 +282,7 @@ void SHOWMSGFILE(int first, int last) {
 void SHOWMSGFILE(MessageLines lines) { SHOWMSGFILE(lines.first, lines.last); }
 
 void DISKSPACEMESSAGE() {
-  SHOWOK(kError, kNoHelp, " There is not enough free hard disk to carry out computations! ");
+  SHOWOK(kError, kNoHelp, memory_message::kText);
 }
 
 void SHOWCALCULATING() { STARTCALC("Calculating or writing to file! Please wait... "); }

@@ -33,6 +33,7 @@
 #include "engine/single/forecast_period.h"
 #include "engine/single/iteration_limit.h"
 #include "shared/fixed_text.h"
+#include "shared/memory_message.h"
 
 namespace qorv::multi {
 
@@ -341,7 +342,7 @@ void SureDialogue::forecasts() {
   try {
     display.predictions = sure_predictions(workspace_data(), fit, sources, last - end);
   } catch (const std::bad_alloc&) {
-    inform(" There is not enough free hard disk to carry out computations! ");
+    inform(memory_message::kText);
     return;
   }
   display.names = system_.dependents;
