@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/core/channels.h"
+#include "engine/core/path_in_message.h"
 #include "engine/core/workspace.h"
 #include "shared/exchange_slots.h"
 #include "shared/file_reading.h"
@@ -255,7 +256,8 @@ void SHOWMSGFILE(int first, int last) {
       temp_files::kMessageFile;
   const file_reading::Contents file = file_reading::read_all(path);
   if (file.failure != file_reading::Failure::kNone) {
-    SHOWOK(kError, kNoHelp, "The message file " + path.string() + " cannot be opened to show " + lines_text(first, last) + ".");
+    SHOWOK(kError, kNoHelp,
+           sentence_with_path("The message file ", path.string(), " cannot be opened to show " + lines_text(first, last) + "."));
     return;
   }
   std::vector<std::string> shown;
@@ -269,7 +271,8 @@ void SHOWMSGFILE(int first, int last) {
   }
   if (static_cast<int>(shown.size()) < last - first + 1) {
     const int missing = first + static_cast<int>(shown.size());
-    SHOWOK(kError, kNoHelp, "The message file " + path.string() + " has no " + lines_text(missing, last) + ".");
+    SHOWOK(kError, kNoHelp,
+           sentence_with_path("The message file ", path.string(), " has no " + lines_text(missing, last) + "."));
     return;
   }
   if (first == last) {

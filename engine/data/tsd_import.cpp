@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "engine/core/name_shift.h"
+#include "engine/core/path_in_message.h"
 #include "engine/data/calendar.h"
 #include "engine/data/text_records.h"
 #include "shared/digit_text.h"
@@ -237,9 +238,10 @@ ImportResult read_tsd(const TextRecords& records, std::string_view file_name) {
           s.values[t];
   }
   result.ok = true;
-  result.message = {core::kInformation, " TSD File " + std::string(file_name) +
-                                      " imported successfully. Please check the imported "
-                                      "data carefully before using it!"};
+  result.message = {core::kInformation,
+                    core::sentence_with_path(" TSD File ", file_name,
+                                             " imported successfully. Please check the imported "
+                                             "data carefully before using it!")};
   return result;
 }
 
