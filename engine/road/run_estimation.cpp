@@ -9,6 +9,7 @@
 #include "engine/core/menu_system.h"
 #include "engine/core/message_lines.h"
 #include "engine/road/garch_dialogue.h"
+#include "engine/road/phillips_hansen_dialogue.h"
 #include "engine/single/estimation_runner.h"
 #include "engine/single/estimation_state.h"
 #include "engine/single/likelihood_plot.h"
@@ -74,6 +75,7 @@ Start initial_values_menu() {
 void RUNESTIMATION(bool interactive) {
   auto& s = estimation();
   install_garch_dialogue(&garch_dialogue());
+  install_phillips_hansen_dialogue(&phillips_hansen_dialogue());
   while (true) {
     if (!start_estimate()) {
       core::SHOWOK(core::kError, core::kNoHelp,
