@@ -72,6 +72,11 @@ Start initial_values_menu() {
 
 }  // namespace
 
+void refuse_method(int code) {
+  core::SHOWOK(core::kInformation, core::kNoHelp,
+               std::string(method_name(code)) + " is not available in this version of Zelvorin.");
+}
+
 void RUNESTIMATION(bool interactive) {
   auto& s = estimation();
   install_garch_dialogue(&garch_dialogue());
