@@ -12,6 +12,7 @@
 #include "engine/road/phillips_hansen_dialogue.h"
 #include "engine/single/estimation_runner.h"
 #include "engine/single/estimation_state.h"
+#include "engine/single/failure_notice.h"
 #include "engine/single/likelihood_plot.h"
 
 namespace qorv::road {
@@ -72,6 +73,20 @@ Start initial_values_menu() {
 
 }  // namespace
 
+namespace {
+
+/// What the estimator left to tell about its failure.
+void show_notice(const FailureNotice& notice) {
+  switch (notice.kind) {
+    case FailureNotice::Kind::kNone: break;
+    case FailureNotice::Kind::kMessageFile: core::SHOWMSGFILE(notice.lines); break;
+    case FailureNotice::Kind::kError: core::SHOWOK(core::kError, core::kNoHelp, notice.text); break;
+    case FailureNotice::Kind::kNoMemory: core::DISKSPACEMESSAGE(); break;
+  }
+}
+
+}  // namespace
+
 void refuse_method(int code) {
   core::SHOWOK(core::kInformation, core::kNoHelp,
                std::string(method_name(code)) + " is not available in this version of Zelvorin.");
@@ -97,7 +112,9 @@ void RUNESTIMATION(bool interactive) {
       s.user_initial_values = start == Start::kUserValues;
       core::SHOWCALCULATING();
     }
-    switch (estimate_equation(interactive)) {
+    const EstimateOutcome outcome = estimate_equation(interactive);
+    show_notice(take_notice());
+    switch (outcome) {
       case EstimateOutcome::kEstimated: return;
       case EstimateOutcome::kNotAvailable: refuse_method(s.method); break;
       case EstimateOutcome::kExactFit: core::SHOWMSGFILE(core::msg::kExactFit); break;
