@@ -8,12 +8,12 @@
 #include "engine/core/initial_values.h"
 #include "engine/core/menu_system.h"
 #include "engine/core/message_lines.h"
+#include "engine/diagnostics/likelihood_plot.h"
 #include "engine/road/garch_dialogue.h"
 #include "engine/road/phillips_hansen_dialogue.h"
 #include "engine/single/estimation_runner.h"
 #include "engine/single/estimation_state.h"
 #include "engine/single/failure_notice.h"
-#include "engine/single/likelihood_plot.h"
 
 namespace qorv::road {
 
@@ -63,7 +63,7 @@ Start initial_values_menu() {
         break;
       }
       case 3:
-        plot_concentrated_likelihood();
+        diagnostics::plot_concentrated_likelihood();
         choice = 2;
         break;
       default: return Start::kLeave;
