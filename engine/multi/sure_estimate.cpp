@@ -9,6 +9,7 @@
 #include "engine/core/channels.h"
 #include "engine/core/dialog_bridge.h"
 #include "engine/core/driver_state.h"
+#include "engine/core/iteration_limit.h"
 #include "engine/core/menu_system.h"
 #include "engine/core/message_lines.h"
 #include "engine/core/num/packed_index.h"
@@ -31,7 +32,6 @@
 #include "engine/multi/workspace_view.h"
 #include "engine/single/estimation_state.h"
 #include "engine/single/forecast_period.h"
-#include "engine/single/iteration_limit.h"
 #include "shared/fixed_text.h"
 #include "shared/memory_message.h"
 
@@ -392,7 +392,7 @@ bool SUREESTIMATE(const SystemServices& services) {
   // The busy notice is down while the user answers; a raised limit shows it again.
   const auto at_limit = [](int& limit, bool& abandon, bool& print) {
     core::STOPCALC();
-    single::ITERATIONLIMIT(limit, true, abandon, print, single::kIterationIncrement);
+    core::ITERATIONLIMIT(limit, true, abandon, print, core::kIterationIncrement);
   };
   SureStatus status = SureStatus::kOk;
   try {

@@ -7,6 +7,7 @@
 #include "engine/core/channels.h"
 #include "engine/core/dialog_bridge.h"
 #include "engine/core/driver_state.h"
+#include "engine/core/iteration_limit.h"
 #include "engine/core/menu_system.h"
 #include "engine/core/message_lines.h"
 #include "engine/core/results_page.h"
@@ -20,7 +21,6 @@
 #include "engine/single/estimation_state.h"
 #include "engine/single/estimation_titles.h"
 #include "engine/single/forecast_period.h"
-#include "engine/single/iteration_limit.h"
 #include "engine/single/logit_probit_report.h"
 #include "engine/single/result_report.h"
 #include "shared/exchange_slots.h"
@@ -225,7 +225,7 @@ bool LOGITPROBITML(BinaryModel model, const BinaryData& data, BinaryEstimate& es
         return false;
       case BinaryMlStatus::kLimitReached: {
         bool abandon = false, print = false;
-        ITERATIONLIMIT(limit, interactive, abandon, print, kIterationIncrement);
+        core::ITERATIONLIMIT(limit, interactive, abandon, print, core::kIterationIncrement);
         if (abandon) return false;
         if (print) {
           store_binary_estimate(model, estimate, false);

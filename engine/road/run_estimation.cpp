@@ -6,6 +6,7 @@
 
 #include "engine/core/dialog_bridge.h"
 #include "engine/core/initial_values.h"
+#include "engine/core/iteration_limit.h"
 #include "engine/core/menu_system.h"
 #include "engine/core/message_lines.h"
 #include "engine/diagnostics/likelihood_plot.h"
@@ -14,6 +15,7 @@
 #include "engine/single/estimation_runner.h"
 #include "engine/single/estimation_state.h"
 #include "engine/single/failure_notice.h"
+#include "engine/single/limit_question.h"
 
 namespace qorv::road {
 
@@ -96,6 +98,10 @@ void RUNESTIMATION(bool interactive) {
   auto& s = estimation();
   install_garch_dialogue(&garch_dialogue());
   install_phillips_hansen_dialogue(&phillips_hansen_dialogue());
+  static const LimitHandler ask_at_limit = [](int& limit, bool& abandon, bool& print) {
+    core::ITERATIONLIMIT(limit, true, abandon, print);
+  };
+  install_limit_question(&ask_at_limit);
   while (true) {
     if (!start_estimate()) {
       core::SHOWOK(core::kError, core::kNoHelp,

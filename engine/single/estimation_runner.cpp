@@ -8,7 +8,7 @@
 #include "engine/single/error_models.h"
 #include "engine/single/estimation_state.h"
 #include "engine/single/failure_notice.h"
-#include "engine/single/iteration_limit.h"
+#include "engine/single/limit_question.h"
 
 namespace qorv::single {
 
@@ -77,11 +77,7 @@ namespace {
 /// iteration-limit dialogue only when the run is interactive; the optimiser always does.
 ErrorModelOutcome estimate_error_model(bool interactive) {
   auto& s = estimation();
-  const auto dialogue = [](bool permitted) {
-    return LimitHandler([permitted](int& limit, bool& abandon, bool& print) {
-      ITERATIONLIMIT(limit, permitted, abandon, print);
-    });
-  };
+  const auto dialogue = limit_question;
   switch (s.method) {
     case method::kExactAr1: case method::kExactAr2: return ESTIMATEAREXACT(interactive, dialogue(interactive));
     case method::kMa: case method::kMaGaps: case method::kIvMa: case method::kIvMaGaps:

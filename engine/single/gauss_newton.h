@@ -34,7 +34,7 @@ struct NonLinearProblem {
   std::span<const double> instruments;  ///< empty: least squares
   int l = 0;
   NonLinearModel model;
-  bool ask_at_limit = false;  ///< the iteration-limit dialogue may be shown (else the limit fails)
+  bool ask_at_limit = false;  ///< the lent iteration-limit question may be asked (else the limit fails)
 };
 
 /// How the iteration ended.
@@ -81,8 +81,8 @@ double derivative_step(double theta);
 ///    |stepᵢ| <= kSmallStep·(|θᵢ| + kStepFloor) and the minimand changes by rounding only
 ///    (no fraction of the step lowers it, or it falls by less than its rounding error); no
 ///    fraction lowering it while the step is larger fails (kNoDescent); after 40 steps
-///    ITERATIONLIMIT (when `ask_at_limit`) may raise the limit, abandon, or keep the
-///    non-convergent values;
+///    the lent iteration-limit question (`limit_question`, when `ask_at_limit`) may raise
+///    the limit, abandon, or keep the non-convergent values;
 /// 6. the model is evaluated once more, the derivatives and the inverse cross products are
 ///    taken at the estimates.
 /// Cost per step: (2m + 1) model evaluations and n·m²/2 multiply-adds; each halving one
