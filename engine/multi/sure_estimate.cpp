@@ -21,6 +21,7 @@
 #include "engine/core/system_headers.h"
 #include "engine/core/temp_variables.h"
 #include "engine/core/workspace.h"
+#include "engine/data/forecast_period.h"
 #include "engine/data/name_utilities.h"
 #include "engine/data/observation_scans.h"
 #include "engine/diagnostics/wald_test.h"
@@ -31,7 +32,6 @@
 #include "engine/multi/sure_spec.h"
 #include "engine/multi/workspace_view.h"
 #include "engine/single/estimation_state.h"
-#include "engine/single/forecast_period.h"
 #include "shared/fixed_text.h"
 #include "shared/memory_message.h"
 
@@ -336,8 +336,8 @@ void SureDialogue::forecasts() {
   const int end = layout.first + layout.n - 1;
   const int last_available = std::min(core::globals().nobs, end + kMaxForecasts);
   int last = end;
-  if (single::FORECASTPERIOD(last_available, end + 1, last, defined, single::kCheckRegressors,
-                             single::RefusalSpacing::kBlankApart)) return;
+  if (data::FORECASTPERIOD(last_available, end + 1, last, defined, data::kCheckRegressors,
+                             data::RefusalSpacing::kBlankApart)) return;
   ForecastDisplay display;
   try {
     display.predictions = sure_predictions(workspace_data(), fit, sources, last - end);
