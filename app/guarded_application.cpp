@@ -5,6 +5,7 @@
 #include <new>
 
 #include "app/user_messages.h"
+#include "shared/memory_message.h"
 
 namespace zelvorin {
 
@@ -29,7 +30,7 @@ bool deliver_guarded(const std::function<bool()>& deliver) noexcept {
   try {
     return deliver();
   } catch (const std::bad_alloc&) {
-    report(QStringLiteral(" There is not enough free hard disk to carry out computations! "));
+    report(QString::fromLatin1(memory_message::kText.data(), static_cast<qsizetype>(memory_message::kText.size())));
   } catch (const std::exception& e) {
     report(QString::fromLocal8Bit(e.what()));
   } catch (...) {

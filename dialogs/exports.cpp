@@ -35,6 +35,7 @@
 #include "shared/exchange_slots.h"
 #include "shared/fixed_text.h"
 #include "shared/ini_file.h"
+#include "shared/memory_message.h"
 #include "shared/obs_calendar.h"
 #include "shared/pravel_api.h"
 #include "shared/settings.h"
@@ -45,7 +46,6 @@ namespace pravel {
 
 namespace {
 
-constexpr char kNoMemory[] = " There is not enough free hard disk to carry out computations! ";
 constexpr int kExtensionWidth = 3;
 
 /// The cursor protocol around one form: the arrow while it shows, the hourglass after.
@@ -80,7 +80,8 @@ void guarded(Body&& body, Failure&& on_failure) noexcept {
     body();
     return;
   } catch (const std::bad_alloc&) {
-    report_failure(QString::fromLatin1(kNoMemory));
+    report_failure(QString::fromLatin1(memory_message::kText.data(),
+                                       static_cast<qsizetype>(memory_message::kText.size())));
   } catch (const std::exception& e) {
     report_failure(QString::fromLocal8Bit(e.what()));
   } catch (...) {

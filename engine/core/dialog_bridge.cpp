@@ -8,10 +8,12 @@
 
 #include "engine/core/channels.h"
 #include "engine/core/output_files.h"
+#include "engine/core/path_in_message.h"
 #include "engine/core/workspace.h"
 #include "shared/exchange_slots.h"
 #include "shared/file_reading.h"
 #include "shared/fixed_text.h"
+#include "shared/memory_message.h"
 #include "shared/pravel_api.h"
 #include "shared/temp_files.h"
 
@@ -260,7 +262,8 @@ void SHOWMSGFILE(int first, int last) {
       temp_files::kMessageFile;
   const file_reading::Contents file = file_reading::read_all(path);
   if (file.failure != file_reading::Failure::kNone) {
-    SHOWOK(kError, kNoHelp, "The message file " + path.string() + " cannot be opened to show " + lines_text(first, last) + ".");
+    SHOWOK(kError, kNoHelp,
+           sentence_with_path("The message file ", path.string(), " cannot be opened to show " + lines_text(first, last) + "."));
     return;
   }
   std::vector<std::string> shown;
@@ -274,7 +277,8 @@ void SHOWMSGFILE(int first, int last) {
   }
   if (static_cast<int>(shown.size()) < last - first + 1) {
     const int missing = first + static_cast<int>(shown.size());
-    SHOWOK(kError, kNoHelp, "The message file " + path.string() + " has no " + lines_text(missing, last) + ".");
+    SHOWOK(kError, kNoHelp,
+           sentence_with_path("The message file ", path.string(), " has no " + lines_text(missing, last) + "."));
     return;
   }
   if (first == last) {
@@ -287,7 +291,7 @@ void SHOWMSGFILE(int first, int last) {
 void SHOWMSGFILE(MessageLines lines) { SHOWMSGFILE(lines.first, lines.last); }
 
 void DISKSPACEMESSAGE() {
-  SHOWOK(kError, kNoHelp, " There is not enough free hard disk to carry out computations! ");
+  SHOWOK(kError, kNoHelp, memory_message::kText);
 }
 
 void SHOWCALCULATING() { STARTCALC("Calculating or writing to file! Please wait... "); }

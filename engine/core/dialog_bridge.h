@@ -140,7 +140,10 @@ void SHOWMSGFILE(int first, int last);
 /// SHOWMSGFILE over one of the named groups of lines.
 void SHOWMSGFILE(MessageLines lines);
 
-/// " There is not enough free hard disk to carry out computations! " in a message box.
+/// The memory message (`memory_message::kText`, " There is not enough memory to carry out
+/// computations! ") in a message box: what every computation shows when it cannot have
+/// the memory it needs. It says memory, not disk: the scratch arrays it stands for are
+/// memory, and a user told to free disk space would not be helped.
 void DISKSPACEMESSAGE();
 
 /// The busy state with "Calculating or writing to file! Please wait... ".

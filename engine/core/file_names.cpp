@@ -7,6 +7,7 @@
 
 #include "engine/core/channels.h"
 #include "engine/core/dialog_bridge.h"
+#include "engine/core/path_in_message.h"
 #include "engine/core/workspace.h"
 #include "shared/exchange_slots.h"
 #include "shared/file_reading.h"
@@ -43,8 +44,8 @@ std::string name_field_refusal(std::string_view given, std::size_t width) {
     return "File name too long: more than " + std::to_string(width) + " bytes. Nothing was read or written.";
   const bool blank_at_end = length > 0 && length < given.size() && given.size() < width;
   if (length > 0 && (given.front() == ' ' || blank_at_end))
-    return "File name \"" + std::string(given.substr(0, blank_at_end ? given.size() : length)) +
-           "\" begins or ends with a blank. Nothing was read or written.";
+    return sentence_with_path("File name \"", given.substr(0, blank_at_end ? given.size() : length),
+                              "\" begins or ends with a blank. Nothing was read or written.");
   return {};
 }
 

@@ -1,3 +1,4 @@
+#include "engine/core/path_in_message.h"
 #include "engine/core/results_page.h"
 
 #include <algorithm>
@@ -26,6 +27,11 @@ constexpr std::string_view kEditorTitle =
     "Use the editor to edit equation specification. Press OK to add to model file.";
 constexpr int kModelFormatHelp = 129;
 
+/// The error box of a results or model file that could not be written.
+void show_not_saved(std::string_view name) {
+  SHOWOK(kError, kNoHelp, sentence_with_path("Could not save to this file\r", name, ""));
+}
+
 /// The file-exists question and the opening of channel 10 on `name`: a new file, or an
 /// existing one overwritten or appended to. False when the user quit or the file cannot
 /// be written (the user has been told).
@@ -38,18 +44,18 @@ bool open_saved_file(const std::string& name) {
     const std::array<std::string, 3> options = {"Quit", "Overwrite existing file", "Append to existing file"};
     int status = kDialogCancel;
     int index = 2;
-    ASKONEOPTION(kNoHelp, status, index, "File " + std::string(fixed_text::trim(name)) + " exists", options);
+    ASKONEOPTION(kNoHelp, status, index, sentence_with_path("File ", fixed_text::trim(name), " exists"), options);
     if (status != kDialogOk || index == 0) return false;
     mode = index == 1 ? OpenMode::kReplaceSafely : OpenMode::kAppendSafely;
   }
   if (writable && open_channel(channel::kSavedResults, name, mode)) return true;
-  SHOWOK(kError, kNoHelp, "Could not save to this file\r" + name);
+  show_not_saved(name);
   return false;
 }
 
 /// Closes channel 10, telling the user when the file could not be completed.
 void close_saved_file(const std::string& name) {
-  if (!close_channel(channel::kSavedResults)) SHOWOK(kError, kNoHelp, "Could not save to this file\r" + name);
+  if (!close_channel(channel::kSavedResults)) show_not_saved(name);
 }
 
 /// Up to `most` records of `path`, each padded or cut to `width` columns.

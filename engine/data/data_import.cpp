@@ -28,10 +28,10 @@ bool finish(const ImportResult& result) {
 }
 
 template <typename Reader>
-bool import_file(int unit, std::string_view unreadable, Reader read) {
+bool import_file(int unit, BlankRecords blanks, std::string_view unreadable, Reader read) {
   const ChannelCloser closer{unit};
   try {
-    const auto records = read_all_records(unit);
+    const auto records = read_all_records(unit, blanks);
     if (!records) {
       core::SHOWOK(core::kInformation, core::kNoHelp, unreadable);
       return false;
@@ -50,16 +50,17 @@ bool IMPORTTEXTFILE(int unit) {
     core::close_channel(unit);
     return false;
   }
-  return import_file(unit, text_messages::kErrorReading,
-                     [](const std::vector<std::string>& records) {
+  // A delimited file skips its blank records: they are dropped as they are read.
+  return import_file(unit, BlankRecords::kDrop, text_messages::kErrorReading,
+                     [](const TextRecords& records) {
                        return read_delimited_text(records);
                      });
 }
 
 bool IMPORTTSDFILE(int unit) {
   const std::string file_name = core::channel_path(unit).filename().string();
-  return import_file(unit, tsd_messages::kReadError,
-                     [&file_name](const std::vector<std::string>& records) {
+  return import_file(unit, BlankRecords::kKeep, tsd_messages::kReadError,
+                     [&file_name](const TextRecords& records) {
                        return read_tsd(records, file_name);
                      });
 }

@@ -9,6 +9,7 @@
 #include "engine/core/channels.h"
 #include "engine/core/obs_label.h"
 #include "engine/core/output_files.h"
+#include "engine/core/path_in_message.h"
 #include "engine/core/sample_period.h"
 #include "engine/core/user_format.h"
 #include "engine/core/workspace.h"
@@ -195,7 +196,7 @@ void SAVEDATA(const SaveBlock& b, int format) {
     const int status = core::WRITEDATAFILE(b.header, names, limits::kNameWidth, descs, limits::kDescWidth, file,
                                            b.values.first(count));
     core::STOPCALC();
-    if (status == 0) core::SHOWMESSAGE(std::string(save_messages::kSavedPrefix) + file + std::string(save_messages::kSavedSuffix));
+    if (status == 0) core::SHOWMESSAGE(core::sentence_with_path(save_messages::kSavedPrefix, file, save_messages::kSavedSuffix));
     return;
   }
 
@@ -232,7 +233,7 @@ void SAVEDATA(const SaveBlock& b, int format) {
     core::SHOWMSGFILE(core::msg::kWriteError);
     return;
   }
-  core::SHOWMESSAGE(std::string(save_messages::kSavedPrefix) + file + std::string(save_messages::kSavedSuffix));
+  core::SHOWMESSAGE(core::sentence_with_path(save_messages::kSavedPrefix, file, save_messages::kSavedSuffix));
 }
 
 SaveBlock workspace_block(std::vector<std::string>& names, std::vector<std::string>& descs) {

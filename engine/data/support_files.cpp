@@ -4,6 +4,7 @@
 
 #include "engine/core/channels.h"
 #include "engine/core/dialog_bridge.h"
+#include "engine/core/path_in_message.h"
 #include "engine/core/workspace.h"
 #include "shared/exchange_slots.h"
 #include "shared/file_reading.h"
@@ -37,8 +38,8 @@ bool OPENSUPPORTFILE(std::string_view name, int unit) {
   const auto found = find_support_file(name);
   if (found && core::open_channel(unit, *found, core::OpenMode::kOld)) return true;
   core::SHOWOK(core::kError, core::kNoHelp,
-               "The file " + std::string(fixed_text::trim(name)) +
-                   " is missing or corrupt. Unable to proceed.");
+               core::sentence_with_path("The file ", fixed_text::trim(name),
+                                        " is missing or corrupt. Unable to proceed."));
   return false;
 }
 

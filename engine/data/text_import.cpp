@@ -48,12 +48,6 @@ Cell read_cell(std::string_view text, double& value) {
   return Cell::kNumber;
 }
 
-/// Index of the next non-blank record from `from`; `records.size()` when none.
-std::size_t next_filled(const std::vector<std::string>& records, std::size_t from) {
-  while (from < records.size() && is_blank_record(records[from])) ++from;
-  return from;
-}
-
 /// How the dates of the rows map to the data set's frequency and start.
 struct Dating {
   int frequency = obs_calendar::kUndated;
@@ -205,12 +199,12 @@ std::string settle_column(std::vector<RowDate>& rows, const std::string& day_fir
 
 }  // namespace
 
-ImportResult read_delimited_text(const std::vector<std::string>& records) {
+ImportResult read_delimited_text(const TextRecords& records) {
   if (is_utf16(records))
     return refusal(located(kErrorReading, 1, 0,
                            "the file is UTF-16 (Unicode) text; save it as CSV or as plain "
                            "text and read it again"));
-  const std::size_t names_at = next_filled(records, 0);
+  const std::size_t names_at = records.next_filled(0);
   if (names_at == records.size()) return refusal(std::string(kUnableToRead));
   const std::size_t names_line = names_at + 1;
   const char delimiter = choose_delimiter(records[names_at]);
@@ -218,14 +212,14 @@ ImportResult read_delimited_text(const std::vector<std::string>& records) {
   if (!header) return refusal(located(kQuoteMissing, names_line));
 
   // An optional descriptions row: the next row, when its first field is blank.
-  std::size_t row_at = next_filled(records, names_at + 1);
+  std::size_t row_at = records.next_filled(names_at + 1);
   std::optional<std::vector<std::string>> desc_row;
   if (row_at < records.size()) {
     auto fields = split_fields(records[row_at], delimiter);
     if (!fields) return refusal(located(kQuoteMissing, row_at + 1));
     if (!fields->empty() && fixed_text::trim(fields->front()).empty()) {
       desc_row = std::move(fields);
-      row_at = next_filled(records, row_at + 1);
+      row_at = records.next_filled(row_at + 1);
     } else if (delimiter == kBlankDelimiter && fields->size() == header->size() + 1) {
       header->insert(header->begin(), std::string());  // no heading over the dates
     }
@@ -257,7 +251,7 @@ ImportResult read_delimited_text(const std::vector<std::string>& records) {
   std::vector<RowDate> dates;
   std::string day_first_refusal;  // the first date only the month-first reading takes
   std::vector<double> by_row;  // row after row, nvars values each
-  for (std::size_t r = row_at; r < records.size(); r = next_filled(records, r + 1)) {
+  for (std::size_t r = row_at; r < records.size(); r = records.next_filled(r + 1)) {
     const std::size_t line = r + 1;
     const auto fields = split_fields(records[r], delimiter);
     if (!fields) return refusal(located(kQuoteMissing, line));

@@ -5,9 +5,9 @@
 
 #include <string>
 #include <string_view>
-#include <vector>
 
 #include "engine/data/data_set.h"
+#include "engine/data/text_records.h"
 
 namespace qorv::data {
 
@@ -45,6 +45,6 @@ inline constexpr std::string_view kLongTime =
 /// dates whose days of the month vary by more than 3 add the columns DAY, MONTH and YEAR
 /// in front. On failure the message names the line (and the column) and the problem.
 /// Cost linear in the file's size.
-ImportResult read_delimited_text(const std::vector<std::string>& records);
+ImportResult read_delimited_text(const TextRecords& records);
 
 }  // namespace qorv::data

@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "engine/core/name_shift.h"
+#include "engine/core/path_in_message.h"
 #include "engine/data/calendar.h"
 #include "engine/data/text_records.h"
 #include "shared/digit_text.h"
@@ -90,9 +91,8 @@ long time_index(int year, int period, int periods_per_year) {
 
 }  // namespace
 
-TsdSeriesRead READTSDSERIES(const std::vector<std::string>& records, std::size_t& at) {
-  std::size_t next = at;
-  while (next < records.size() && is_blank_record(records[next])) ++next;
+TsdSeriesRead READTSDSERIES(const TextRecords& records, std::size_t& at) {
+  const std::size_t next = records.next_filled(at);
   if (next == records.size()) {
     at = next;
     return {};
@@ -156,11 +156,12 @@ TsdSeriesRead READTSDSERIES(const std::vector<std::string>& records, std::size_t
     // Every field a record supplies is whole: a value record cut short loses values that
     // would otherwise read as missing.
     const int fields = std::min(kValuesPerRecord, nobs - static_cast<int>(s.values.size()));
-    if (records[record].size() < static_cast<std::size_t>(fields * kValueWidth))
-      return refused(located(kReadError, record + 1, records[record].size() + 1,
+    const std::string_view line = records[record];
+    if (line.size() < static_cast<std::size_t>(fields * kValueWidth))
+      return refused(located(kReadError, record + 1, line.size() + 1,
                              "the record ends before its " + std::to_string(fields) + " values of " +
                                  std::to_string(kValueWidth) + " columns"));
-    const std::string values = padded(records[record]);
+    const std::string values = padded(line);
     for (int k = 0; k < fields; ++k) {
       const std::string_view field = std::string_view(values).substr(
           static_cast<std::size_t>(k * kValueWidth), static_cast<std::size_t>(kValueWidth));
@@ -177,7 +178,7 @@ TsdSeriesRead READTSDSERIES(const std::vector<std::string>& records, std::size_t
   return read;
 }
 
-ImportResult read_tsd(const std::vector<std::string>& records, std::string_view file_name) {
+ImportResult read_tsd(const TextRecords& records, std::string_view file_name) {
   std::vector<TsdSeries> series;
   std::size_t at = 0;
   while (true) {
@@ -237,9 +238,10 @@ ImportResult read_tsd(const std::vector<std::string>& records, std::string_view 
           s.values[t];
   }
   result.ok = true;
-  result.message = {core::kInformation, " TSD File " + std::string(file_name) +
-                                      " imported successfully. Please check the imported "
-                                      "data carefully before using it!"};
+  result.message = {core::kInformation,
+                    core::sentence_with_path(" TSD File ", file_name,
+                                             " imported successfully. Please check the imported "
+                                             "data carefully before using it!")};
   return result;
 }
 

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "engine/data/data_set.h"
+#include "engine/data/text_records.h"
 
 namespace qorv::data {
 
@@ -57,11 +58,11 @@ struct TsdSeriesRead {
 /// leading digit; its first 9 characters must pass the name rule. W and D series are
 /// refused. A value field of blanks is missing; a value record shorter than the fields it
 /// must supply (five, fewer in a series' last record) is refused with its line.
-TsdSeriesRead READTSDSERIES(const std::vector<std::string>& records, std::size_t& at);
+TsdSeriesRead READTSDSERIES(const TextRecords& records, std::size_t& at);
 
 /// Reads a whole TSD file: at most 200 series of one frequency with distinct names, laid
 /// over the union of their date ranges (cells outside a series' range are missing).
 /// `file_name` goes into the success notice. Cost linear in the file's size.
-ImportResult read_tsd(const std::vector<std::string>& records, std::string_view file_name);
+ImportResult read_tsd(const TextRecords& records, std::string_view file_name);
 
 }  // namespace qorv::data

@@ -16,6 +16,7 @@
 #include "engine/core/workspace.h"
 #include "engine/diagnostics/adjusted_variance_menu.h"
 #include "engine/diagnostics/diagnostic_tests.h"
+#include "engine/diagnostics/likelihood_plot.h"
 #include "engine/diagnostics/post_regression_menus.h"
 #include "engine/diagnostics/parameter_tables.h"
 #include "engine/diagnostics/post_regression_steps.h"
@@ -23,7 +24,6 @@
 #include "engine/diagnostics/wald_options.h"
 #include "engine/single/equation_text.h"
 #include "engine/single/estimation_state.h"
-#include "engine/single/likelihood_plot.h"
 #include "engine/single/result_report.h"
 
 namespace qorv::diagnostics {
@@ -221,7 +221,7 @@ void show_estimation_results(const PostRegressionContext& context, bool announce
   }
   core::SHOWRESULTS(core::kShowPageWithModel);
   // A single AR or MA error parameter: the concentrated likelihood around the estimate.
-  single::plot_concentrated_likelihood();
+  plot_concentrated_likelihood();
 }
 
 void POSTREGRESSION() {

@@ -16,12 +16,12 @@
 #include "engine/core/results_page.h"
 #include "engine/core/text_format.h"
 #include "engine/core/workspace.h"
+#include "engine/data/forecast_period.h"
 #include "engine/data/formula_evaluator.h"
 #include "engine/diagnostics/chow_tests.h"
 #include "engine/diagnostics/post_regression_steps.h"
 #include "engine/single/estimation_state.h"
 #include "engine/single/estimation_titles.h"
-#include "engine/single/forecast_period.h"
 #include "engine/single/garch_forecast.h"
 #include "engine/single/nonlinear_estimate.h"
 #include "shared/exchange_slots.h"
@@ -420,7 +420,7 @@ void SINGLEFORECAST(bool plot_only) {
   const int first = g.sample_end + 1;
   const int last_available = std::min(g.nobs, g.sample_end + single::block::kMaxParameters);
   int last = 0;
-  if (single::FORECASTPERIOD(last_available, first, last, checked, single::kCheckRegressors)) return;
+  if (data::FORECASTPERIOD(last_available, first, last, checked, data::kCheckRegressors)) return;
   try {
     std::optional<SingleForecast> f;
     {

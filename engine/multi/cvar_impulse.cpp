@@ -11,10 +11,10 @@
 #include "engine/core/result_tables.h"
 #include "engine/core/system_headers.h"
 #include "engine/core/workspace.h"
+#include "engine/data/forecast_period.h"
 #include "engine/multi/dynamic_forecast.h"
 #include "engine/multi/response_results.h"
 #include "engine/multi/system_estimate.h"
-#include "engine/single/forecast_period.h"
 #include "shared/exchange_slots.h"
 
 namespace qorv::multi {
@@ -150,7 +150,7 @@ void CVARIMPULSE(const CvarSession& s, int option) {
 void cvar_dynamic_forecasts(const CvarSession& s) {
   const int nobs = core::globals().nobs;
   int last = s.end;
-  if (single::FORECASTPERIOD(std::min(nobs, s.end + kMaxForecasts), s.end + 1, last, {}, single::kPeriodOnly)) return;
+  if (data::FORECASTPERIOD(std::min(nobs, s.end + kMaxForecasts), s.end + 1, last, {}, data::kPeriodOnly)) return;
   EcmFit fit;
   if (!session_ecm(s, fit)) return;
   const int h = last - s.end;

@@ -5,9 +5,9 @@
 
 #include "engine/core/dialog_bridge.h"
 #include "engine/core/initial_values.h"
+#include "engine/core/iteration_limit.h"
 #include "engine/core/menu_system.h"
 #include "engine/multi/restriction_editor.h"
-#include "engine/single/iteration_limit.h"
 
 namespace qorv::multi {
 
@@ -83,7 +83,7 @@ CvFailure run_general(const CvProblem& problem, const CvRestrictions& restrictio
       core::STOPCALC();
       bool abandon = false;
       bool print = false;
-      single::ITERATIONLIMIT(state.limit, true, abandon, print, kCvIterationIncrement);
+      core::ITERATIONLIMIT(state.limit, true, abandon, print, kCvIterationIncrement);
       if (abandon) {
         abandoned = true;
         return CvFailure::kNone;

@@ -9,6 +9,7 @@
 #include "engine/core/channels.h"
 #include "engine/core/dialog_bridge.h"
 #include "engine/core/driver_state.h"
+#include "engine/core/iteration_limit.h"
 #include "engine/core/menu_system.h"
 #include "engine/core/message_lines.h"
 #include "engine/core/num/packed_index.h"
@@ -20,6 +21,7 @@
 #include "engine/core/system_headers.h"
 #include "engine/core/temp_variables.h"
 #include "engine/core/workspace.h"
+#include "engine/data/forecast_period.h"
 #include "engine/data/name_utilities.h"
 #include "engine/data/observation_scans.h"
 #include "engine/diagnostics/wald_test.h"
@@ -30,9 +32,8 @@
 #include "engine/multi/sure_spec.h"
 #include "engine/multi/workspace_view.h"
 #include "engine/single/estimation_state.h"
-#include "engine/single/forecast_period.h"
-#include "engine/single/iteration_limit.h"
 #include "shared/fixed_text.h"
+#include "shared/memory_message.h"
 
 namespace qorv::multi {
 
@@ -335,13 +336,13 @@ void SureDialogue::forecasts() {
   const int end = layout.first + layout.n - 1;
   const int last_available = std::min(core::globals().nobs, end + kMaxForecasts);
   int last = end;
-  if (single::FORECASTPERIOD(last_available, end + 1, last, defined, single::kCheckRegressors,
-                             single::RefusalSpacing::kBlankApart)) return;
+  if (data::FORECASTPERIOD(last_available, end + 1, last, defined, data::kCheckRegressors,
+                             data::RefusalSpacing::kBlankApart)) return;
   ForecastDisplay display;
   try {
     display.predictions = sure_predictions(workspace_data(), fit, sources, last - end);
   } catch (const std::bad_alloc&) {
-    inform(" There is not enough free hard disk to carry out computations! ");
+    inform(memory_message::kText);
     return;
   }
   display.names = system_.dependents;
@@ -391,7 +392,7 @@ bool SUREESTIMATE(const SystemServices& services) {
   // The busy notice is down while the user answers; a raised limit shows it again.
   const auto at_limit = [](int& limit, bool& abandon, bool& print) {
     core::STOPCALC();
-    single::ITERATIONLIMIT(limit, true, abandon, print, single::kIterationIncrement);
+    core::ITERATIONLIMIT(limit, true, abandon, print, core::kIterationIncrement);
   };
   SureStatus status = SureStatus::kOk;
   try {

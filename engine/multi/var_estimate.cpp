@@ -10,6 +10,7 @@
 #include "engine/core/model_spec.h"
 #include "engine/core/number_format.h"
 #include "engine/core/workspace.h"
+#include "engine/data/forecast_period.h"
 #include "engine/data/observation_scans.h"
 #include "engine/diagnostics/sample_check.h"
 #include "engine/multi/dynamic_forecast.h"
@@ -18,7 +19,6 @@
 #include "engine/multi/var_reports.h"
 #include "engine/multi/workspace_view.h"
 #include "engine/single/estimation_state.h"
-#include "engine/single/forecast_period.h"
 #include "shared/exchange_slots.h"
 #include "shared/fixed_text.h"
 
@@ -295,8 +295,8 @@ void VarDialogue::forecasts() {
   const int end = layout.first + layout.n - 1;
   const int last_available = std::min(core::globals().nobs, end + kMaxForecasts);
   int last = end;
-  if (single::FORECASTPERIOD(last_available, end + 1, last, layout.deterministic, single::kCheckRegressors,
-                             single::RefusalSpacing::kBlankApart)) return;
+  if (data::FORECASTPERIOD(last_available, end + 1, last, layout.deterministic, data::kCheckRegressors,
+                             data::RefusalSpacing::kBlankApart)) return;
   ForecastDisplay display;
   ForecastGap gap;
   if (!var_forecasts(workspace_data(), var_.fit, last - end, display.predictions, gap)) return;

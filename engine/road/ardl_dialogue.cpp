@@ -20,6 +20,7 @@
 #include "engine/core/text_format.h"
 #include "engine/core/var_lists.h"
 #include "engine/core/workspace.h"
+#include "engine/data/forecast_period.h"
 #include "engine/diagnostics/post_regression.h"
 #include "engine/diagnostics/sample_check.h"
 #include "engine/multi/dynamic_forecast.h"
@@ -30,7 +31,6 @@
 #include "engine/single/ardl_search.h"
 #include "engine/single/estimation_runner.h"
 #include "engine/single/estimation_state.h"
-#include "engine/single/forecast_period.h"
 #include "shared/exchange_slots.h"
 #include "shared/fixed_text.h"
 
@@ -395,7 +395,7 @@ void ARDLFORECASTS(const ArdlEquation& eq, const std::vector<int>& orders) {
   std::vector<int> checked(eq.variables.begin() + 1, eq.variables.end());
   checked.insert(checked.end(), eq.deterministic.begin(), eq.deterministic.end());
   int last = eq.end;
-  if (FORECASTPERIOD(core::globals().nobs, eq.end + 1, last, checked, kCheckRegressors)) return;
+  if (data::FORECASTPERIOD(core::globals().nobs, eq.end + 1, last, checked, data::kCheckRegressors)) return;
   core::SHOWCALCULATING();
   const ArdlEstimate fit = fit_ardl_model(eq.data(), orders);
   if (fit.singular) {

@@ -8,6 +8,7 @@
 #include "engine/core/channels.h"
 #include "engine/core/dialog_bridge.h"
 #include "engine/core/initial_values.h"
+#include "engine/core/iteration_limit.h"
 #include "engine/core/menu_system.h"
 #include "engine/core/message_lines.h"
 #include "engine/core/model_spec.h"
@@ -17,7 +18,6 @@
 #include "engine/core/square_guard.h"
 #include "engine/core/workspace.h"
 #include "engine/single/estimation_state.h"
-#include "engine/single/iteration_limit.h"
 #include "shared/exchange_slots.h"
 
 namespace qorv::road {
@@ -227,7 +227,7 @@ const GarchDialogue& garch_dialogue() {
       .initial_values = initial_values,
       .damping = ask_damping,
       .calculating = [] { core::SHOWCALCULATING(); },
-      .on_limit = [](int& limit, bool& abandon, bool& print) { ITERATIONLIMIT(limit, true, abandon, print); },
+      .on_limit = [](int& limit, bool& abandon, bool& print) { core::ITERATIONLIMIT(limit, true, abandon, print); },
       .nonstationary =
           [] { return core::ASKYESNO(core::kNoHelp, "Nonstationarity encountered! Do you want to continue?"); },
       .report = report,

@@ -7,10 +7,12 @@
 #include "engine/core/channels.h"
 #include "engine/core/dialog_bridge.h"
 #include "engine/core/driver_state.h"
+#include "engine/core/iteration_limit.h"
 #include "engine/core/menu_system.h"
 #include "engine/core/message_lines.h"
 #include "engine/core/results_page.h"
 #include "engine/core/workspace.h"
+#include "engine/data/forecast_period.h"
 #include "engine/diagnostics/post_regression_steps.h"
 #include "engine/diagnostics/result_series.h"
 #include "engine/diagnostics/wald_options.h"
@@ -19,8 +21,6 @@
 #include "engine/single/estimation_runner.h"
 #include "engine/single/estimation_state.h"
 #include "engine/single/estimation_titles.h"
-#include "engine/single/forecast_period.h"
-#include "engine/single/iteration_limit.h"
 #include "engine/single/logit_probit_report.h"
 #include "engine/single/result_report.h"
 #include "shared/exchange_slots.h"
@@ -146,7 +146,7 @@ void forecast(Session& session) {
   const std::vector<int> regressors(s.eqvarlist.begin() + 1, s.eqvarlist.end());
   const int first = g.sample_end + 1;
   int last = g.nobs;
-  if (FORECASTPERIOD(g.nobs, first, last, regressors, kCheckRegressors)) return;
+  if (data::FORECASTPERIOD(g.nobs, first, last, regressors, data::kCheckRegressors)) return;
   session.forecast_first = first;
   binary_equation_data(first, last, session.ahead);
   session.forecast_prob.assign(static_cast<std::size_t>(session.ahead.n), 0.0);
@@ -225,7 +225,7 @@ bool LOGITPROBITML(BinaryModel model, const BinaryData& data, BinaryEstimate& es
         return false;
       case BinaryMlStatus::kLimitReached: {
         bool abandon = false, print = false;
-        ITERATIONLIMIT(limit, interactive, abandon, print, kIterationIncrement);
+        core::ITERATIONLIMIT(limit, interactive, abandon, print, core::kIterationIncrement);
         if (abandon) return false;
         if (print) {
           store_binary_estimate(model, estimate, false);

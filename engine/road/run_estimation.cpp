@@ -6,12 +6,16 @@
 
 #include "engine/core/dialog_bridge.h"
 #include "engine/core/initial_values.h"
+#include "engine/core/iteration_limit.h"
 #include "engine/core/menu_system.h"
 #include "engine/core/message_lines.h"
+#include "engine/diagnostics/likelihood_plot.h"
 #include "engine/road/garch_dialogue.h"
+#include "engine/road/phillips_hansen_dialogue.h"
 #include "engine/single/estimation_runner.h"
 #include "engine/single/estimation_state.h"
-#include "engine/single/likelihood_plot.h"
+#include "engine/single/failure_notice.h"
+#include "engine/single/limit_question.h"
 
 namespace qorv::road {
 
@@ -61,7 +65,7 @@ Start initial_values_menu() {
         break;
       }
       case 3:
-        plot_concentrated_likelihood();
+        diagnostics::plot_concentrated_likelihood();
         choice = 2;
         break;
       default: return Start::kLeave;
@@ -71,9 +75,33 @@ Start initial_values_menu() {
 
 }  // namespace
 
+namespace {
+
+/// What the estimator left to tell about its failure.
+void show_notice(const FailureNotice& notice) {
+  switch (notice.kind) {
+    case FailureNotice::Kind::kNone: break;
+    case FailureNotice::Kind::kMessageFile: core::SHOWMSGFILE(notice.lines); break;
+    case FailureNotice::Kind::kError: core::SHOWOK(core::kError, core::kNoHelp, notice.text); break;
+    case FailureNotice::Kind::kNoMemory: core::DISKSPACEMESSAGE(); break;
+  }
+}
+
+}  // namespace
+
+void refuse_method(int code) {
+  core::SHOWOK(core::kInformation, core::kNoHelp,
+               std::string(method_name(code)) + " is not available in this version of Zelvorin.");
+}
+
 void RUNESTIMATION(bool interactive) {
   auto& s = estimation();
   install_garch_dialogue(&garch_dialogue());
+  install_phillips_hansen_dialogue(&phillips_hansen_dialogue());
+  static const LimitHandler ask_at_limit = [](int& limit, bool& abandon, bool& print) {
+    core::ITERATIONLIMIT(limit, true, abandon, print);
+  };
+  install_limit_question(&ask_at_limit);
   while (true) {
     if (!start_estimate()) {
       core::SHOWOK(core::kError, core::kNoHelp,
@@ -90,7 +118,9 @@ void RUNESTIMATION(bool interactive) {
       s.user_initial_values = start == Start::kUserValues;
       core::SHOWCALCULATING();
     }
-    switch (estimate_equation(interactive)) {
+    const EstimateOutcome outcome = estimate_equation(interactive);
+    show_notice(take_notice());
+    switch (outcome) {
       case EstimateOutcome::kEstimated: return;
       case EstimateOutcome::kNotAvailable: refuse_method(s.method); break;
       case EstimateOutcome::kExactFit: core::SHOWMSGFILE(core::msg::kExactFit); break;

@@ -7,6 +7,9 @@
 
 namespace qorv::road {
 
+/// Tells the user that the method of `code` is not available in this version.
+void refuse_method(int code);
+
 /// `head` followed by `value` right-justified in six columns and ")", as in the error box
 /// "Total number of parameters too large (>   102)".
 std::string limit_text(std::string_view head, int value);

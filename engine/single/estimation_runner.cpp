@@ -3,12 +3,12 @@
 #include <charconv>
 #include <string>
 
-#include "engine/core/dialog_bridge.h"
 #include "engine/core/message_lines.h"
 #include "engine/core/workspace.h"
 #include "engine/single/error_models.h"
 #include "engine/single/estimation_state.h"
-#include "engine/single/iteration_limit.h"
+#include "engine/single/failure_notice.h"
+#include "engine/single/limit_question.h"
 
 namespace qorv::single {
 
@@ -77,11 +77,7 @@ namespace {
 /// iteration-limit dialogue only when the run is interactive; the optimiser always does.
 ErrorModelOutcome estimate_error_model(bool interactive) {
   auto& s = estimation();
-  const auto dialogue = [](bool permitted) {
-    return LimitHandler([permitted](int& limit, bool& abandon, bool& print) {
-      ITERATIONLIMIT(limit, permitted, abandon, print);
-    });
-  };
+  const auto dialogue = limit_question;
   switch (s.method) {
     case method::kExactAr1: case method::kExactAr2: return ESTIMATEAREXACT(interactive, dialogue(interactive));
     case method::kMa: case method::kMaGaps: case method::kIvMa: case method::kIvMaGaps:
@@ -90,7 +86,7 @@ ErrorModelOutcome estimate_error_model(bool interactive) {
   }
 }
 
-/// The status of an AR or MA estimate, after the message that explains a failure.
+/// The status of an AR or MA estimate, with the notice that explains a failure left.
 int error_model_status(ErrorModelOutcome outcome, bool interactive) {
   const auto& s = estimation();
   switch (outcome) {
@@ -100,20 +96,20 @@ int error_model_status(ErrorModelOutcome outcome, bool interactive) {
       if (s.method == method::kCochraneOrcutt && s.user_initial_values) break;
       if (s.method == method::kCochraneOrcutt || s.method == method::kGaussNewtonAr ||
           s.method == method::kGaussNewtonArGaps)
-        core::SHOWMSGFILE(core::msg::kArFirstStepFailed);
+        leave_notice(core::msg::kArFirstStepFailed);
       else if (s.method == method::kIvMa || s.method == method::kIvMaGaps)
-        core::SHOWMSGFILE(core::msg::kSingularInstruments);
+        leave_notice(core::msg::kSingularInstruments);
       else if (!method_row(s.method).iv_fit)
-        core::SHOWMSGFILE(core::msg::kSingularMatrix);
+        leave_notice(core::msg::kSingularMatrix);
       break;
     case ErrorModelOutcome::kStepFailed:
-      if (interactive && !method_row(s.method).iv_fit) core::SHOWMSGFILE(core::msg::kArIterationFailed);
+      if (interactive && !method_row(s.method).iv_fit) leave_notice(core::msg::kArIterationFailed);
       break;
-    case ErrorModelOutcome::kNoMaStart: core::SHOWMSGFILE(core::msg::kMaStartFailed); break;
+    case ErrorModelOutcome::kNoMaStart: leave_notice(core::msg::kMaStartFailed); break;
     case ErrorModelOutcome::kNotPositiveDefinite:
-      core::SHOWOK(core::kError, core::kNoHelp, "The variance-covariance matrix of estimates is notpositive definite!");
+      leave_error_notice("The variance-covariance matrix of estimates is notpositive definite!");
       break;
-    case ErrorModelOutcome::kShortOfMemory: core::DISKSPACEMESSAGE(); break;
+    case ErrorModelOutcome::kShortOfMemory: leave_no_memory_notice(); break;
     case ErrorModelOutcome::kFailed: break;
   }
   return status::kFailed;

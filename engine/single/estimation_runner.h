@@ -27,12 +27,13 @@ bool start_estimate();
 /// Runs the estimator of the current method's row on the started estimate and refuses a
 /// perfect fit of a method that does not allow one. Shows nothing itself: messages, the
 /// results page and the post-estimation menus are the caller's; `interactive` lets the
-/// estimator show its own failure messages. The status word is 0 only for `kEstimated`.
+/// estimator leave the notice of its failure (`take_notice`, `failure_notice.h`) for the
+/// caller to show. The status word is 0 only for `kEstimated`.
 EstimateOutcome estimate_equation(bool interactive);
 
 /// The estimator of the AR and MA error methods (2-4, 6-13): the exact, iterative or MA
-/// estimator of the method, then the message that explains a failure when `interactive`
-/// (the MA optimiser and a short memory always explain theirs).
+/// estimator of the method, then the notice that explains a failure left when
+/// `interactive` (the MA optimiser and a short memory always leave theirs).
 void estimate_error_model_method(bool interactive);
 
 }  // namespace qorv::single

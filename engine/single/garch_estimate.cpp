@@ -9,6 +9,7 @@
 #include "engine/single/estimation_state.h"
 #include "engine/single/garch_iteration.h"
 #include "engine/single/least_squares.h"
+#include "engine/single/lent_dialogue.h"
 #include "shared/exchange_slots.h"
 
 namespace qorv::single {
@@ -125,16 +126,7 @@ GarchLagSets parse_garch_lags(std::string_view text) {
   return sets;
 }
 
-namespace {
-
-const GarchDialogue*& installed_dialogue() {
-  static const GarchDialogue* dialogue = nullptr;
-  return dialogue;
-}
-
-}  // namespace
-
-void install_garch_dialogue(const GarchDialogue* dialogue) { installed_dialogue() = dialogue; }
+void install_garch_dialogue(const GarchDialogue* dialogue) { lent_dialogue<GarchDialogue>() = dialogue; }
 
 GarchRun estimate_garch(bool interactive, const GarchDialogue& dialogue) {
   GarchRun run;
@@ -199,7 +191,7 @@ GarchRun estimate_garch(bool interactive, const GarchDialogue& dialogue) {
 }
 
 void GARCHESTIMATE(bool interactive) {
-  const GarchDialogue* dialogue = installed_dialogue();
+  const GarchDialogue* dialogue = lent_dialogue<GarchDialogue>();
   if (dialogue == nullptr) {
     estimation().status = status::kFailed;
     return;

@@ -7,7 +7,7 @@
 
 #include "engine/core/num/packed_least_squares.h"
 #include "engine/single/damped_step.h"
-#include "engine/single/iteration_limit.h"
+#include "engine/single/limit_question.h"
 #include "shared/exchange_slots.h"
 
 namespace qorv::single {
@@ -276,7 +276,7 @@ NonLinearFit GAUSSNEWTON(const NonLinearProblem& p, std::span<const double> star
   while (true) {
     if (out.iterations >= limit) {
       bool abandon = false, print = false;
-      ITERATIONLIMIT(limit, p.ask_at_limit, abandon, print);
+      limit_question(p.ask_at_limit)(limit, abandon, print);
       if (abandon) {
         out.status = NonLinearStatus::kAbandoned;
         return out;

@@ -45,7 +45,7 @@ struct NonLinearProblem {
   std::span<const double> instruments;  ///< empty: least squares
   int l = 0;
   NonLinearModel model;
-  bool ask_at_limit = false;  ///< the iteration-limit dialogue may be shown (else the limit fails)
+  bool ask_at_limit = false;  ///< the lent iteration-limit question may be asked (else the limit fails)
 };
 
 /// How the iteration ended.
@@ -91,8 +91,8 @@ double derivative_step(double theta);
 /// 5. converged when every |stepᵢ| <= kStepTolerance·(|θᵢ| + kStepFloor), or when every
 ///    |stepᵢ| <= kSmallStep·(|θᵢ| + kStepFloor) and the minimand changes by rounding only
 ///    (no fraction of the step lowers it, or it falls by less than its rounding error);
-///    after 40 steps ITERATIONLIMIT (when `ask_at_limit`) may raise the limit, abandon, or
-///    keep the non-convergent values;
+///    after 40 steps the lent iteration-limit question (`limit_question`, when
+///    `ask_at_limit`) may raise the limit, abandon, or keep the non-convergent values;
 /// 6. where the cross products of 3 are singular, or no fraction of a step that is not
 ///    small lowers the minimand, Gauss-Newton cannot go on: a damped step (Levenberg-
 ///    Marquardt, damped_step.h) is taken instead, (J'J + λD)⁻¹J'e with D the columns'

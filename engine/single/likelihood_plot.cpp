@@ -1,27 +1,16 @@
 #include "engine/single/likelihood_plot.h"
 
-#include <new>
-#include <string>
 #include <vector>
 
-#include "engine/core/dialog_bridge.h"
 #include "engine/core/driver_state.h"
-#include "engine/core/plot_writer.h"
 #include "engine/core/workspace.h"
 #include "engine/single/error_model_support.h"
 #include "engine/single/error_models.h"
 #include "engine/single/estimation_state.h"
-#include "shared/plot_file.h"
 
 namespace qorv::single {
 
 namespace {
-
-const char* plot_title(int code) {
-  if (code == method::kIvAr || code == method::kIvArGaps) return "Plot of the Concentrated IV Minimand";
-  if (code == method::kIvMa || code == method::kIvMaGaps) return "Plot of the Concentrated Adjusted IV Minimand";
-  return "Plot of the Concentrated Log-likelihood Function";
-}
 
 /// The criterion at every grid point, the missing code where it cannot be evaluated.
 std::vector<double> grid_values(int code, int lag, bool ma) {
@@ -48,27 +37,14 @@ std::array<double, kLikelihoodPlotPoints> likelihood_plot_grid(bool ma) {
   return grid;
 }
 
-bool plot_concentrated_likelihood() {
+bool has_likelihood_plot() {
   const auto& s = estimation();
-  const bool ar = has_ar_errors(s.method), ma = has_ma_errors(s.method);
-  if (!(ar || ma) || s.arma_lags.size() != 1) return false;
-  const int lag = s.arma_lags.front();
-  core::SHOWCALCULATING();
-  std::vector<double> values;
-  try {
-    values = grid_values(s.method, lag, ma);
-  } catch (const std::bad_alloc&) {
-    core::DISKSPACEMESSAGE();
-    return false;
-  }
-  const int columns[] = {1};
-  const std::string names[] = {std::string()};
-  int type = static_cast<int>(ma ? plot_file::PlotType::kMaParameter : plot_file::PlotType::kArParameter);
-  std::string title = plot_title(s.method);
-  int status = core::kPlotWritten;
-  core::PLOTSERIES(values, kLikelihoodPlotPoints, kLikelihoodPlotPoints, 0, 0, columns, 1, names, 0.0, lag, type,
-                   title, status);
-  return status == core::kPlotWritten;
+  return (has_ar_errors(s.method) || has_ma_errors(s.method)) && s.arma_lags.size() == 1;
+}
+
+std::vector<double> concentrated_likelihood_values() {
+  const auto& s = estimation();
+  return grid_values(s.method, s.arma_lags.front(), has_ma_errors(s.method));
 }
 
 }  // namespace qorv::single

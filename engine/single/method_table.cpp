@@ -4,7 +4,6 @@
 #include <array>
 #include <string>
 
-#include "engine/core/dialog_bridge.h"
 #include "engine/single/ardl_model.h"
 #include "engine/single/estimation_runner.h"
 #include "engine/single/garch_estimate.h"
@@ -202,10 +201,5 @@ std::string_view method_name(int code) {
 }
 
 bool method_available(int code) { return method_row(code).estimate != nullptr; }
-
-void refuse_method(int code) {
-  core::SHOWOK(core::kInformation, core::kNoHelp,
-               std::string(method_name(code)) + " is not available in this version of Zelvorin.");
-}
 
 }  // namespace qorv::single

@@ -147,7 +147,4 @@ std::string_view method_name(int code);
 /// Whether this version estimates `code`.
 bool method_available(int code);
 
-/// Tells the user that the method of `code` is not available in this version.
-void refuse_method(int code);
-
 }  // namespace qorv::single

@@ -3,13 +3,13 @@
 #include <algorithm>
 #include <cstddef>
 
-#include "engine/core/dialog_bridge.h"
 #include "engine/core/engine_state.h"
 #include "engine/core/likelihoods.h"
 #include "engine/core/message_lines.h"
 #include "engine/core/num/packed_least_squares.h"
 #include "engine/core/workspace.h"
 #include "engine/single/estimation_state.h"
+#include "engine/single/failure_notice.h"
 #include "shared/exchange_slots.h"
 #include "shared/fixed_text.h"
 
@@ -22,18 +22,18 @@ using Index = std::size_t;
 NonLinearEquation g_equation;
 const core::ResetRegistration kReset{[] { g_equation = NonLinearEquation{}; }};
 
-/// The message that explains a failed run.
+/// Leaves the notice that explains a failed run.
 void explain(NonLinearStatus status, int code) {
   switch (status) {
     case NonLinearStatus::kMissingValue:
-    case NonLinearStatus::kMissingAtEnd: core::SHOWMSGFILE(core::msg::kMissingValueMet); break;
-    case NonLinearStatus::kDerivativeTooLarge: core::SHOWMSGFILE(core::msg::kOverflow); break;
-    case NonLinearStatus::kNoDescent: core::SHOWMSGFILE(core::msg::kNoDescent); break;
+    case NonLinearStatus::kMissingAtEnd: leave_notice(core::msg::kMissingValueMet); break;
+    case NonLinearStatus::kDerivativeTooLarge: leave_notice(core::msg::kOverflow); break;
+    case NonLinearStatus::kNoDescent: leave_notice(core::msg::kNoDescent); break;
     case NonLinearStatus::kSingular:
-      core::SHOWMSGFILE(code == method::kNls ? core::msg::kSingularDerivatives : core::msg::kSingularInstruments);
+      leave_notice(code == method::kNls ? core::msg::kSingularDerivatives : core::msg::kSingularInstruments);
       break;
     case NonLinearStatus::kBadShape:
-      core::SHOWMSGFILE(code == method::kNls ? core::msg::kTooFewForRegressors : core::msg::kSingularInstruments);
+      leave_notice(code == method::kNls ? core::msg::kTooFewForRegressors : core::msg::kSingularInstruments);
       break;
     default: break;
   }

@@ -32,8 +32,8 @@ void set_nonlinear_equation(std::string text, NonLinearFormula formula);
 /// the estimation state: coefficients, fitted values, residuals, RSS, SIGMA, LOGLIK, the
 /// derivatives at the estimates (`jacobian`) and SIGMA²·(J'J)⁻¹ (scaled) as the variance;
 /// for 15 the generalised residuals y − P·fitted, GRSS and the IV minimand e'Pe.
-/// Failure: status 1, the current values unchanged and, when `interactive`, the message of
-/// the failure; with `interactive` false the iteration limit also fails without a question.
+/// Failure: status 1, the current values unchanged and, when `interactive`, the notice of
+/// the failure left for the road (`failure_notice.h`); with `interactive` false the iteration limit also fails without a question.
 void estimate_nonlinear(bool interactive);
 
 }  // namespace qorv::single

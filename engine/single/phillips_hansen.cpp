@@ -4,13 +4,11 @@
 #include <cmath>
 #include <vector>
 
-#include "engine/core/dialog_bridge.h"
-#include "engine/core/menu_system.h"
-#include "engine/core/message_lines.h"
 #include "engine/core/vector_checks.h"
 #include "engine/core/workspace.h"
 #include "engine/single/estimation_state.h"
 #include "engine/single/fully_modified.h"
+#include "engine/single/lent_dialogue.h"
 #include "shared/exchange_slots.h"
 
 namespace qorv::single {
@@ -32,52 +30,24 @@ bool complete(int t, const std::vector<int>& list) {
 }
 
 /// Cuts the sample to the observations where every variable and every regressor's
-/// previous observation exist. False (message-file line 2 for a gap) when none remain or a
-/// gap lies inside.
-bool cut_sample(const std::vector<int>& regressors) {
+/// previous observation exist: kEstimated when it could, else why not (kLeft for a sample
+/// the state cannot load).
+PhillipsHansenEnd cut_sample(const std::vector<int>& regressors) {
   auto& g = core::globals();
   const auto& list = estimation().eqvarlist;
   int first = g.sample_start, last = g.sample_end;
   while (first <= last && (first < 2 || !complete(first, list) || !complete(first - 1, regressors))) ++first;
   while (last >= first && !complete(last, list)) --last;
   for (int t = first; t <= last; ++t)
-    if (!complete(t, list)) {
-      core::SHOWMSGFILE(core::msg::kSampleGap);
-      return false;
-    }
-  if (first > last) {
-    core::SHOWMSGFILE(core::msg::kSampleTooShort);
-    return false;
-  }
+    if (!complete(t, list)) return PhillipsHansenEnd::kSampleGap;
+  if (first > last) return PhillipsHansenEnd::kSampleTooShort;
   g.sample_start = first;
   g.sample_end = last;
-  return load_sample();
+  return load_sample() ? PhillipsHansenEnd::kEstimated : PhillipsHansenEnd::kLeft;
 }
 
-/// The window length: the preset of slot 24 once, else asked until it lies in 0..n − 1
-/// (the answer copied to slot 28). −1 when the user cancels.
-int window_length(int n) {
-  int value = 0;
-  bool ask = true;
-  if (core::slot(slots::kSingleEqOption) != slots::kUnset) {
-    value = core::take_preset(slots::kSingleEqOption);
-    ask = false;
-  }
-  for (;;) {
-    if (ask) {
-      int status = 0;
-      core::ASKINTEGER(core::kNoHelp, value, status, "Length of lag window?");
-      if (status != core::kDialogOk) return -1;
-      core::set_slot(slots::kSingleEqOptionOut, value);
-    }
-    if (value >= 0 && value <= n - 1) return value;
-    core::BEEP();
-    ask = true;
-  }
-}
-
-/// The estimate and its failures' messages. False when it failed.
-bool estimate(const std::vector<int>& regressors, int window, int m, bool drift) {
+/// The estimate into the state: kEstimated, or why it failed.
+PhillipsHansenEnd estimate(const std::vector<int>& regressors, int window, int m, bool drift) {
   auto& s = estimation();
   const auto& g = core::globals();
   const int n = s.nused, k = static_cast<int>(regressors.size());
@@ -102,20 +72,10 @@ bool estimate(const std::vector<int>& regressors, int window, int m, bool drift)
   FullyModifiedResult r = fully_modified(in);
   switch (r.status) {
     case FullyModifiedStatus::kEstimated: break;
-    case FullyModifiedStatus::kCollinear:
-      core::SHOWOK(core::kError, core::kNoHelp, " Regressors are collinear! ");
-      return false;
-    case FullyModifiedStatus::kSingularLongRun:
-      core::SHOWOK(core::kError, core::kNoHelp,
-                   "The long run variance of the differenced regressors cannot be inverted. Please check for a "
-                   "trended regressor or use another lag window!");
-      return false;
-    case FullyModifiedStatus::kSmallOmega:
-      core::SHOWOK(core::kError, core::kNoHelp, "Small or -ve standard error. Please use another lag window!");
-      return false;
-    case FullyModifiedStatus::kBadShape:
-      core::SHOWMSGFILE(core::msg::kSampleTooShort);
-      return false;
+    case FullyModifiedStatus::kCollinear: return PhillipsHansenEnd::kCollinear;
+    case FullyModifiedStatus::kSingularLongRun: return PhillipsHansenEnd::kSingularLongRun;
+    case FullyModifiedStatus::kSmallOmega: return PhillipsHansenEnd::kSmallOmega;
+    case FullyModifiedStatus::kBadShape: return PhillipsHansenEnd::kSampleTooShort;
   }
   std::copy(r.coefficients.begin(), r.coefficients.end(), s.result.begin() + block::kCoefficients);
   for (int t = 1; t <= n; ++t) {
@@ -127,53 +87,56 @@ bool estimate(const std::vector<int>& regressors, int window, int m, bool drift)
   s.sigma = std::sqrt(r.omega);
   s.rss = r.rss;
   s.loglik = r.loglik;
-  return true;
+  return PhillipsHansenEnd::kEstimated;
 }
 
 }  // namespace
 
-void PHILLIPSHANSEN(bool /*interactive*/) {
+PhillipsHansenEnd estimate_phillips_hansen(const PhillipsHansenDialogue& dialogue) {
   auto& s = estimation();
   auto& g = core::globals();
   const int start = g.sample_start, end = g.sample_end;
   s.status = status::kFailed;
   const std::vector<int> regressors = user_regressors();
-  if (regressors.empty()) {
-    core::SHOWMSGFILE(core::msg::kSampleTooShort);
-    return;
-  }
+  if (regressors.empty()) return PhillipsHansenEnd::kSampleTooShort;
   for (int v : regressors) {
     std::vector<double> column;
     for (int t = start; t <= end; ++t) column.push_back(core::data_at(t, v));
-    if (core::ISCONSTVECTOR(column, 0, static_cast<int>(column.size()))) {
-      core::SHOWOK(core::kError, core::kNoHelp, " Please do not include an intercept term among your regressors!");
-      return;
-    }
+    if (core::ISCONSTVECTOR(column, 0, static_cast<int>(column.size()))) return PhillipsHansenEnd::kConstantRegressor;
   }
-  const auto give_back = [&] {
+  const auto give_back = [&](PhillipsHansenEnd why) {
     g.sample_start = start;
     g.sample_end = end;
     load_sample();
     s.status = status::kFailed;
+    return why;
   };
-  if (!cut_sample(regressors)) return give_back();
-  int drift = 2;
-  core::DRIFTMENU(drift);
-  if (drift != 1 && drift != 2) return give_back();
-  int window = 2;
-  core::LAGWINDOWMENU(window);
-  if (window < 1 || window > 4) return give_back();
-  const int m = window_length(s.nused);
-  if (m < 0) return give_back();
-  if (s.nused <= static_cast<int>(regressors.size()) + 1) {
-    core::SHOWMSGFILE(core::msg::kSampleTooShort);
-    return give_back();
-  }
-  if (!estimate(regressors, window, m, drift == 2)) return give_back();
-  g.adjusted_variance_kind = window + 2;
-  g.truncation_lag = m;
-  s.trend_case = drift;
+  if (const PhillipsHansenEnd cut = cut_sample(regressors); cut != PhillipsHansenEnd::kEstimated)
+    return give_back(cut);
+  const std::optional<PhillipsHansenChoices> chosen = dialogue.choose(s.nused);
+  if (!chosen) return give_back(PhillipsHansenEnd::kLeft);
+  if (s.nused <= static_cast<int>(regressors.size()) + 1) return give_back(PhillipsHansenEnd::kSampleTooShort);
+  if (const PhillipsHansenEnd estimated = estimate(regressors, chosen->window, chosen->length, chosen->drift == 2);
+      estimated != PhillipsHansenEnd::kEstimated)
+    return give_back(estimated);
+  g.adjusted_variance_kind = chosen->window + 2;
+  g.truncation_lag = chosen->length;
+  s.trend_case = chosen->drift;
   s.status = status::kEstimated;
+  return PhillipsHansenEnd::kEstimated;
+}
+
+void install_phillips_hansen_dialogue(const PhillipsHansenDialogue* dialogue) {
+  lent_dialogue<PhillipsHansenDialogue>() = dialogue;
+}
+
+void PHILLIPSHANSEN(bool /*interactive*/) {
+  const PhillipsHansenDialogue* dialogue = lent_dialogue<PhillipsHansenDialogue>();
+  if (dialogue == nullptr) {
+    estimation().status = status::kFailed;
+    return;
+  }
+  dialogue->report(estimate_phillips_hansen(*dialogue));
 }
 
 }  // namespace qorv::single

@@ -3,10 +3,10 @@
 #include <new>
 #include <string>
 
-#include "engine/core/dialog_bridge.h"
 #include "engine/core/driver_state.h"
 #include "engine/core/workspace.h"
 #include "engine/single/estimation_state.h"
+#include "engine/single/failure_notice.h"
 
 namespace qorv::single {
 
@@ -14,8 +14,8 @@ namespace {
 
 size_t at(int i) { return static_cast<size_t>(i); }
 
-/// Runs `compute` with the interactive switch at 0; false, with the disk-space box, when
-/// memory is short.
+/// Runs `compute` with the interactive switch at 0; false, with the memory notice left,
+/// when memory is short.
 template <class Compute>
 bool computed_quietly(Compute&& compute) {
   try {
@@ -23,7 +23,7 @@ bool computed_quietly(Compute&& compute) {
     compute();
     return true;
   } catch (const std::bad_alloc&) {
-    core::DISKSPACEMESSAGE();
+    leave_no_memory_notice();
     return false;
   }
 }
@@ -60,7 +60,7 @@ void estimate_recursive(bool interactive) {
   if (!computed_quietly([&r] { r = recursive_estimates(sample_equation_data(), true); })) return;
   if (r.m == 0) {
     if (interactive)
-      core::SHOWOK(core::kError, core::kNoHelp, " First " + std::to_string(s.nused - 1) + " regressions are collinear!");
+      leave_error_notice(" First " + std::to_string(s.nused - 1) + " regressions are collinear!");
     return;
   }
   s.status = status::kEstimated;

@@ -19,13 +19,15 @@ struct RecursiveRollingStore {
 RecursiveRollingStore& recursive_rolling_store();
 
 /// Recursive estimates into the store, with the interactive switch at 0. Status 0 when an
-/// estimable start exists; otherwise status 1 and, when `interactive`, the error box
-/// " First" N − 1 "regressions are collinear!". Short memory: the disk-space box, status 1.
+/// estimable start exists; otherwise status 1 and, when `interactive`, the error notice
+/// " First" N − 1 "regressions are collinear!" left for the road. Short memory: the memory
+/// notice, status 1.
 void estimate_recursive(bool interactive);
 
 /// Rolling estimates over windows of the driver's window length into the store, with the
 /// interactive switch at 0; the state's sample, NUSED and estimate are untouched and its
-/// rolling flag is set. Status 1 when the window does not fit the sample or memory is short.
+/// rolling flag is set. Status 1 when the window does not fit the sample or memory is short
+/// (the memory notice left).
 void estimate_rolling(bool interactive);
 
 }  // namespace qorv::single

@@ -22,7 +22,7 @@ TEST(GuardedApplication, AnExceptionBecomesAnErrorBoxAndTheEventIsNotHandled) {
   EXPECT_FALSE(deliver_guarded([]() -> bool { throw 1; }));
   ASSERT_EQ(messages.shown.size(), 3u);
   EXPECT_TRUE(messages.shown[0].startsWith(QStringLiteral("Is a directory")));
-  EXPECT_EQ(messages.shown[1], QStringLiteral(" There is not enough free hard disk to carry out computations! "));
+  EXPECT_EQ(messages.shown[1], QStringLiteral(" There is not enough memory to carry out computations! "));
   EXPECT_EQ(messages.shown[2], QStringLiteral("The action could not be completed"));
 }
 

@@ -38,7 +38,7 @@ TEST_F(DialogBridgeTest, MessageBoxesCarryKindHelpAndTrimmedText) {
   DISKSPACEMESSAGE();
   EXPECT_EQ(transcript(), (Lines{"message error 2019 Cannot open file", "message warning 0 " + std::string(255, 'x'),
                                  "message information 0 Not enough observations!",
-                                 "message error 0  There is not enough free hard disk to carry out computations!"}));
+                                 "message error 0  There is not enough memory to carry out computations!"}));
   EXPECT_EQ(dialog_script::calls()[0].text, "Cannot open file");  // the trimmed length goes with it
   EXPECT_EQ(dialog_script::calls()[1].text.size(), 255u);
 }

@@ -8,24 +8,13 @@
 #include <cstring>
 
 #include "engine/core/heap_settings.h"
+#include "tests/support/sanitizers.h"
 
 namespace {
 
-#if defined(__SANITIZE_ADDRESS__)
-constexpr bool kOwnAllocator = true;  // the address sanitizer brings an allocator of its own
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-constexpr bool kOwnAllocator = true;
-#else
-constexpr bool kOwnAllocator = false;
-#endif
-#else
-constexpr bool kOwnAllocator = false;
-#endif
-
 TEST(HeapSettings, LargeBlocksStayOnTheHeapAfterTheEngineLoads) {
 #if defined(__GLIBC__)
-  if (kOwnAllocator) GTEST_SKIP() << "the sanitizer's allocator takes no settings";
+  if (zv_test::kAddressSanitizer) GTEST_SKIP() << "the sanitizer's allocator takes no settings";
   const std::size_t mapped_before = mallinfo2().hblks;
   for (int round = 0; round < 2; ++round) {
     void* block = std::malloc(8u << 20);

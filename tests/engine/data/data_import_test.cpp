@@ -2,10 +2,15 @@
 // finding support files.
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <unistd.h>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/core/channels.h"
@@ -13,9 +18,13 @@
 #include "engine/data/data_import.h"
 #include "engine/data/data_set.h"
 #include "engine/data/support_files.h"
+#include "engine/data/text_records.h"
 #include "tests/engine/data/import_files.h"
 #include "tests/support/dialog_script/dialog_script.h"
+#include "shared/file_reading.h"
 #include "tests/support/engine/engine_fixture.h"
+#include "tests/support/sanitizers.h"
+#include "tests/support/scratch_folder.h"
 
 namespace qorv::data {
 namespace {
@@ -39,8 +48,9 @@ class DataImport : public qorv::testing::EngineTest {
     install_data_set(old);
   }
 
-  static void open(const std::string& name) {
-    ASSERT_TRUE(core::open_channel(kUnit, corpus(name), core::OpenMode::kOld));
+  static void open(const std::string& name) { open_path(corpus(name)); }
+  static void open_path(const std::filesystem::path& path) {
+    ASSERT_TRUE(core::open_channel(kUnit, path, core::OpenMode::kOld));
   }
 
   static void expect_old_data_set() {
@@ -113,6 +123,59 @@ TEST_F(DataImport, TsdFileReplacesTheWorkspace) {
   EXPECT_EQ(dialog_script::transcript().back(),
             "message information 0  TSD File two_series.tsd imported successfully. Please "
             "check the imported data carefully before using it!");
+}
+
+/// The head of a delimited file: a names row and three rows of data.
+constexpr std::string_view kLineFeedFileHead = "obs,X\n1,2\n2,3\n3,5\n";
+
+/// A delimited file of the largest size the data input takes: its head, then line feeds up
+/// to the cap.
+void write_line_feed_file(const std::filesystem::path& path) {
+  std::ofstream out(path, std::ios::binary);
+  out << kLineFeedFileHead << std::string(file_reading::kMaxFileBytes - kLineFeedFileHead.size(), '\n');
+}
+
+/// Bytes of address space the process holds.
+std::size_t address_space_in_use() {
+  std::ifstream statm("/proc/self/statm");
+  std::size_t pages = 0;
+  statm >> pages;
+  return pages * static_cast<std::size_t>(::sysconf(_SC_PAGESIZE));
+}
+
+/// Imports the file open on the data-input channel with at most `bytes` of address space,
+/// shows the last message on the error stream and ends the process: 0 when the three rows
+/// were read.
+[[noreturn]] void import_within(std::size_t bytes) {
+  const rlimit limit{bytes, RLIM_INFINITY};
+  ::setrlimit(RLIMIT_AS, &limit);
+  const bool read = IMPORTTEXTFILE(kUnit);
+  std::fputs(dialog_script::transcript().back().c_str(), stderr);
+  std::_Exit(read && core::globals().nobs == 3 && core::data_at(3, 1) == 5.0 ? 0 : 1);
+}
+
+// Memory follows the data, not the count of lines: the blank records are dropped as they
+// are read (their lines still count), and a child process given no more address space than
+// it holds plus four times the file's size reads the file.
+TEST_F(DataImport, AFileOfLineFeedsUpToTheCapReadsInAFewTimesItsSize) {
+  const zv_test::ScratchFolder folder("zv-line-feeds");
+  const auto path = folder / "feeds.csv";
+  write_line_feed_file(path);
+  ASSERT_EQ(std::filesystem::file_size(path), file_reading::kMaxFileBytes);
+  open_path(path);
+  const auto records = read_all_records(kUnit, BlankRecords::kDrop);
+  core::close_channel(kUnit);
+  ASSERT_TRUE(records.has_value());
+  EXPECT_EQ(records->size(), 4 + file_reading::kMaxFileBytes - kLineFeedFileHead.size());
+  EXPECT_EQ(records->kept(), 4u);
+  EXPECT_EQ((*records)[3], "3,5");
+
+  if (zv_test::kAddressSanitizer) GTEST_SKIP() << "the sanitizer reserves address space of its own";
+  dialog_script::load("yesno \"can take a long time\" -> yes");
+  open_path(path);
+  EXPECT_EXIT(import_within(address_space_in_use() + 4 * file_reading::kMaxFileBytes),
+              ::testing::ExitedWithCode(0), "imported successfully");
+  core::close_channel(kUnit);
 }
 
 TEST_F(DataImport, SupportFilesComeFromTheProgramFolderOrAreReportedMissing) {

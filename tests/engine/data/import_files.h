@@ -2,7 +2,6 @@
 #pragma once
 
 #include <string>
-#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -16,13 +15,14 @@ inline std::string corpus(const std::string& name) {
   return std::string(ZV_SOURCE_DIR) + "/tests/engine/data/files/" + name;
 }
 
-/// The records of `path`, read through the data-input channel as the importers read them.
-inline std::vector<std::string> records_of(const std::string& path) {
+/// The records of `path`, read through the data-input channel as the importers read them
+/// (blank records kept: every reader takes them so).
+inline TextRecords records_of(const std::string& path) {
   EXPECT_TRUE(core::open_channel(core::channel::kDataInput, path, core::OpenMode::kOld)) << path;
-  auto records = read_all_records(core::channel::kDataInput);
+  auto records = read_all_records(core::channel::kDataInput, BlankRecords::kKeep);
   core::close_channel(core::channel::kDataInput);
   EXPECT_TRUE(records.has_value()) << path;
-  return records.value_or(std::vector<std::string>{});
+  return records.value_or(TextRecords{});
 }
 
 }  // namespace qorv::data::testing

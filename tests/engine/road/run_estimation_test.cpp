@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/core/driver_state.h"
@@ -62,6 +63,20 @@ TEST_F(RunEstimation, OlsEstimateIsShownAndFailuresShowNoPage) {
     const std::string text = dialog_script::transcript_text();
     EXPECT_NE(text.find(r.seen), std::string::npos) << text;
     EXPECT_EQ(text.find("--- page 1 ---") != std::string::npos, r.status == 0) << text;
+  }
+}
+
+TEST_F(RunEstimation, AMethodWithoutAnEstimatorIsRefusedByName) {
+  const std::pair<int, const char*> refused[] = {
+      {method::kLogit, "Logit and probit estimation"},
+      {99, "This estimation method"},
+  };
+  for (const auto& [code, name] : refused) {
+    SCOPED_TRACE(code);
+    dialog_script::reset();
+    refuse_method(code);
+    EXPECT_EQ(dialog_script::transcript_text(),
+              "message information 0 " + std::string(name) + " is not available in this version of Zelvorin.\n");
   }
 }
 

@@ -6,7 +6,7 @@
 
 #include "engine/core/channels.h"
 #include "engine/core/workspace.h"
-#include "engine/single/forecast_period.h"
+#include "engine/data/forecast_period.h"
 #include "engine/single/result_report.h"
 #include "tests/engine/single/macro_fixture.h"
 #include "tests/support/dialog_script/dialog_script.h"
@@ -33,18 +33,18 @@ TEST_F(ForecastPeriod, AnswersChecksAndRegressors) {
     int beeps;
   };
   const Row rows[] = {
-      {"string -> \"\"\n", kCheckRegressors, false, 196, 0},
+      {"string -> \"\"\n", data::kCheckRegressors, false, 196, 0},
       {"string -> \"2007Q2\" once\nstring -> \"2009Q1\" once\nstring -> \"Q3\" once\nstring -> \"2008q1\"\n",
-       kCheckRegressors, false, 193, 3},
-      {"string -> \"2007Q3\"\n", kCheckRegressors, false, 191, 0},
-      {"string -> cancel\n", kCheckRegressors, true, 0, 0},
+       data::kCheckRegressors, false, 193, 3},
+      {"string -> \"2007Q3\"\n", data::kCheckRegressors, false, 191, 0},
+      {"string -> cancel\n", data::kCheckRegressors, true, 0, 0},
   };
   for (const auto& r : rows) {
     SCOPED_TRACE(r.script);
     dialog_script::reset();
     dialog_script::load(r.script);
     int last = 0;
-    EXPECT_EQ(FORECASTPERIOD(196, 191, last, regressors, r.mode), r.failed);
+    EXPECT_EQ(data::FORECASTPERIOD(196, 191, last, regressors, r.mode), r.failed);
     EXPECT_EQ(last, r.last);
     const std::string text = dialog_script::transcript_text();
     EXPECT_EQ(text.rfind(prompt, 0), 0u) << text;
@@ -58,7 +58,7 @@ TEST_F(ForecastPeriod, AnswersChecksAndRegressors) {
   dialog_script::reset();
   dialog_script::load("string -> \"\"\n");
   int last = 0;
-  EXPECT_TRUE(FORECASTPERIOD(196, 191, last, regressors, kCheckRegressors));
+  EXPECT_TRUE(data::FORECASTPERIOD(196, 191, last, regressors, data::kCheckRegressors));
   EXPECT_NE(dialog_script::transcript_text().find("message information 0 LY is not defined at observation 2008Q1, "
                                                   "can't forecast!"),
             std::string::npos)
@@ -66,17 +66,17 @@ TEST_F(ForecastPeriod, AnswersChecksAndRegressors) {
   // The system forecasts write the pieces one blank apart.
   dialog_script::reset();
   dialog_script::load("string -> \"\"\n");
-  EXPECT_TRUE(FORECASTPERIOD(196, 191, last, regressors, kCheckRegressors, RefusalSpacing::kBlankApart));
+  EXPECT_TRUE(data::FORECASTPERIOD(196, 191, last, regressors, data::kCheckRegressors, data::RefusalSpacing::kBlankApart));
   EXPECT_NE(dialog_script::transcript_text().find("LY is not defined at observation 2008Q1 , can't forecast!"),
             std::string::npos)
       << dialog_script::transcript_text();
   dialog_script::reset();
   dialog_script::load("string -> \"\"\n");
-  EXPECT_FALSE(FORECASTPERIOD(196, 191, last, regressors, kPeriodOnly));
+  EXPECT_FALSE(data::FORECASTPERIOD(196, 191, last, regressors, data::kPeriodOnly));
   EXPECT_EQ(last, 196);
   // A sample that ends with the data leaves nothing to forecast.
   dialog_script::reset();
-  EXPECT_TRUE(FORECASTPERIOD(196, 197, last, regressors, kCheckRegressors));
+  EXPECT_TRUE(data::FORECASTPERIOD(196, 197, last, regressors, data::kCheckRegressors));
   EXPECT_EQ(dialog_script::transcript_text(), "message information 0 No observation is available for forecasting!\n");
 }
 

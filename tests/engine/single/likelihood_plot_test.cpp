@@ -13,6 +13,7 @@
 
 #include "engine/core/driver_state.h"
 #include "engine/core/workspace.h"
+#include "engine/diagnostics/likelihood_plot.h"
 #include "engine/single/estimation_runner.h"
 #include "engine/single/estimation_state.h"
 #include "engine/single/likelihood_plot.h"
@@ -85,7 +86,7 @@ TEST_F(LikelihoodPlot, TheTwentyOneValuesAgreeWithTheReferenceAndTheEstimateStay
     core::driver_state().interactive = interactive;
 
     const unsigned written = plots_written();
-    ASSERT_TRUE(plot_concentrated_likelihood());
+    ASSERT_TRUE(diagnostics::plot_concentrated_likelihood());
     EXPECT_EQ(plots_written(), written + 1);
     const auto plot = last_plot();
     ASSERT_TRUE(plot);
@@ -125,7 +126,7 @@ TEST_F(LikelihoodPlot, APointThatCannotBeEvaluatedIsAGap) {
   s.arma_lags = {1};
   begin_estimate(method::kCochraneOrcutt);
   ASSERT_TRUE(load_sample());
-  ASSERT_TRUE(plot_concentrated_likelihood());
+  ASSERT_TRUE(diagnostics::plot_concentrated_likelihood());
   const auto plot = last_plot();
   ASSERT_TRUE(plot);
   const auto grid = likelihood_plot_grid(false);
@@ -158,7 +159,7 @@ TEST_F(LikelihoodPlot, OnlyASingleErrorLagHasAPlot) {
     estimation().arma_lags = row.lags;
     begin_estimate(row.code);
     ASSERT_TRUE(load_sample());
-    EXPECT_FALSE(plot_concentrated_likelihood());
+    EXPECT_FALSE(diagnostics::plot_concentrated_likelihood());
     EXPECT_EQ(plots_written(), 0u);
   }
 }

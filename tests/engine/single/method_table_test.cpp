@@ -7,7 +7,6 @@
 
 #include "engine/single/estimation_titles.h"
 #include "engine/single/method_table.h"
-#include "tests/support/dialog_script/dialog_script.h"
 #include "tests/support/engine/engine_fixture.h"
 
 using namespace qorv;
@@ -54,23 +53,14 @@ TEST_F(MethodTable, LagsWithGapsKeepTheirMethodsTexts) {
   }
 }
 
-TEST_F(MethodTable, MethodsToBeBuiltAreRefusedByName) {
+TEST_F(MethodTable, MethodsToBeBuiltAreNotAvailable) {
   for (const int code : {method::kOls, method::kIv, method::kCochraneOrcutt, method::kExactAr2, method::kIvMaGaps,
                          method::kPhillipsHansen, method::kRollingOls, method::kRecursive2sls, method::kNls,
                          method::kNl2sls, method::kGarch})
     EXPECT_TRUE(method_available(code)) << code;
-  const std::pair<int, const char*> refused[] = {
-      {method::kLogit, "Logit and probit estimation"},
-      {99, "This estimation method"},
-  };
-  for (const auto& [code, name] : refused) {
-    SCOPED_TRACE(code);
-    EXPECT_FALSE(method_available(code));
-    dialog_script::reset();
-    refuse_method(code);
-    const std::string refusal = std::string(name) + " is not available in this version of Zelvorin.";
-    EXPECT_NE(dialog_script::transcript_text().find(refusal), std::string::npos) << dialog_script::transcript_text();
-  }
+  for (const int code : {method::kLogit, 99}) EXPECT_FALSE(method_available(code)) << code;
+  EXPECT_EQ(method_name(method::kLogit), "Logit and probit estimation");
+  EXPECT_EQ(method_name(99), "This estimation method");
 }
 
 TEST_F(MethodTable, EveryMethodWordHasSixColumns) {

@@ -15,6 +15,7 @@
 #include "engine/core/workspace.h"
 #include "engine/single/estimation_runner.h"
 #include "engine/single/estimation_state.h"
+#include "engine/single/failure_notice.h"
 #include "engine/single/nonlinear_estimate.h"
 #include "shared/exchange_slots.h"
 #include "shared/fixed_text.h"
@@ -113,15 +114,18 @@ TEST_F(NistNonLinear, EveryRunReachesTheCertifiedValuesOrEndsWithAMessage) {
     ASSERT_TRUE(start_estimate());
     const EstimateOutcome outcome = estimate_equation(true);
     EXPECT_EQ(outcome, run.outcome);
+    const FailureNotice notice = take_notice();
     if (outcome != EstimateOutcome::kEstimated) {
       EXPECT_EQ(s.status, status::kFailed);
       if (outcome == EstimateOutcome::kFailed) {
         EXPECT_EQ(nonlinear_equation().values, start);
       }
+      // The estimator shows nothing itself: it leaves the lines for the road.
+      EXPECT_TRUE(dialog_script::calls().empty()) << dialog_script::transcript_text();
       if (run.message.first > 0) {
-        EXPECT_NE(dialog_script::transcript_text().find("Line " + std::to_string(run.message.first) + "\n"),
-                  std::string::npos)
-            << dialog_script::transcript_text();
+        EXPECT_EQ(notice.kind, FailureNotice::Kind::kMessageFile);
+        EXPECT_EQ(notice.lines.first, run.message.first);
+        EXPECT_EQ(notice.lines.last, run.message.last);
       }
       continue;
     }

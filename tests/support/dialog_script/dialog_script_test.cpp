@@ -2,10 +2,15 @@
 // failures and cap, and the dialog library's conversions it reproduces.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
+#include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <thread>
+#include <utility>
 #include <vector>
 
 #include "shared/fixed_text.h"
@@ -181,31 +186,59 @@ TEST_F(DialogScriptTest, ScriptsLoadFromFiles) {
   EXPECT_THROW(dialog_script::load_file(path), std::invalid_argument);
 }
 
+/// The answer the stand-in gives to "Do you want to quit?" (1 yes, 0 no).
+int16_t ask_whether_to_quit() {
+  const std::string prompt = "Do you want to quit?";
+  const int16_t len = static_cast<int16_t>(prompt.size()), help = 0;
+  int16_t answer = 5, status = 0;
+  GetLogP(&len, &answer, &help, &status, prompt.data());
+  return answer;
+}
+
 // A file named again is loaded afresh: its used once-rules answer again, and a file that
 // was rewritten in between gives its new rules.
 TEST_F(DialogScriptTest, AScriptFileNamedAgainStartsOverAndFollowsItsChanges) {
   const auto path = temp_file("again.txt", "yesno \"quit\" -> no once\n");
-  const std::string prompt = "Do you want to quit?";
-  const int16_t len = static_cast<int16_t>(prompt.size()), help = 0;
-  const auto ask = [&] {
-    int16_t answer = 5, status = 0;
-    GetLogP(&len, &answer, &help, &status, prompt.data());
-    return answer;
-  };
   dialog_script::load_file(path);
-  EXPECT_EQ(ask(), 0);
+  EXPECT_EQ(ask_whether_to_quit(), 0);
   EXPECT_TRUE(dialog_script::take_failures().empty());
-  ask();  // the once-rule is spent
+  ask_whether_to_quit();  // the once-rule is spent
   EXPECT_EQ(dialog_script::take_failures().size(), 1u);
   dialog_script::load_file(path);
-  EXPECT_EQ(ask(), 0);
+  EXPECT_EQ(ask_whether_to_quit(), 0);
   EXPECT_TRUE(dialog_script::take_failures().empty());
   {
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
     out << "yesno \"quit\" -> yes once\n";
   }
   dialog_script::load_file(path);
-  EXPECT_EQ(ask(), 1);
+  EXPECT_EQ(ask_whether_to_quit(), 1);
+  std::filesystem::remove(path);
+}
+
+// A script rewritten in place at its old size with its old modification time put back (as
+// `cp -p`, `touch -r` or tar leave it) is read again: its change time tells.
+TEST_F(DialogScriptTest, AScriptRewrittenWithItsOldTimePutBackIsReadAgain) {
+  const auto path = temp_file("same_time.txt", "yesno -> no\n#x\n");
+  const auto changed_at = [&] {
+    struct stat info {};
+    EXPECT_EQ(::stat(path.c_str(), &info), 0);
+    return std::pair(info.st_ctim.tv_sec, info.st_ctim.tv_nsec);
+  };
+  dialog_script::load_file(path);
+  EXPECT_EQ(ask_whether_to_quit(), 0);
+  const auto loaded_change = changed_at();
+  const auto modified = std::filesystem::last_write_time(path);
+  std::ofstream(path, std::ios::binary | std::ios::trunc) << "yesno -> yes\n#\n";
+  std::filesystem::last_write_time(path, modified);
+  // The change time moves in the file system's clock steps: step until it shows.
+  while (changed_at() == loaded_change) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    std::filesystem::last_write_time(path, modified);
+  }
+  ASSERT_EQ(std::filesystem::file_size(path), 15u);
+  dialog_script::load_file(path);
+  EXPECT_EQ(ask_whether_to_quit(), 1);
   std::filesystem::remove(path);
 }
 

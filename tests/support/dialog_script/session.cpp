@@ -17,24 +17,31 @@ using detail::Kind;
 using detail::Rule;
 
 /// Which file a script was read from, and that file as it was then: the same path, file,
-/// size and modification time mean the same text.
+/// size, modification time and change time mean the same text. The modification time alone
+/// can be put back (`cp -p`, `touch -r`, tar); the change time moves with every write and
+/// with that putting back.
 struct ScriptFile {
   std::filesystem::path path;
   dev_t device = 0;
   ino_t inode = 0;
   off_t size = 0;
   timespec modified{};
+  timespec changed{};
 };
 
 std::optional<ScriptFile> file_as_now(const std::filesystem::path& path) {
   struct stat info {};
   if (::stat(path.c_str(), &info) != 0) return std::nullopt;
-  return ScriptFile{path, info.st_dev, info.st_ino, info.st_size, info.st_mtim};
+  return ScriptFile{path, info.st_dev, info.st_ino, info.st_size, info.st_mtim, info.st_ctim};
+}
+
+bool same_time(const timespec& a, const timespec& b) {
+  return a.tv_sec == b.tv_sec && a.tv_nsec == b.tv_nsec;
 }
 
 bool same_file(const ScriptFile& a, const ScriptFile& b) {
   return a.path == b.path && a.device == b.device && a.inode == b.inode && a.size == b.size &&
-         a.modified.tv_sec == b.modified.tv_sec && a.modified.tv_nsec == b.modified.tv_nsec;
+         same_time(a.modified, b.modified) && same_time(a.changed, b.changed);
 }
 
 /// Everything the stand-in remembers between calls.

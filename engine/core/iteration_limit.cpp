@@ -1,4 +1,4 @@
-#include "engine/single/iteration_limit.h"
+#include "engine/core/iteration_limit.h"
 
 #include <string>
 #include <vector>
@@ -6,7 +6,7 @@
 #include "engine/core/dialog_bridge.h"
 #include "engine/core/menu_system.h"
 
-namespace qorv::single {
+namespace qorv::core {
 
 void ITERATIONLIMIT(int& limit, bool permitted, bool& abandon, bool& print, int increment) {
   abandon = false;
@@ -23,15 +23,15 @@ void ITERATIONLIMIT(int& limit, bool permitted, bool& abandon, bool& print, int 
   };
   int choice = 2;
   int menu_number = 0;
-  core::SHOWMENU(rows, 0, 2, choice, menu_number);
+  SHOWMENU(rows, 0, 2, choice, menu_number);
   if (choice == 1) {
     print = true;
   } else if (choice == 2) {
     limit += increment;
-    core::SHOWCALCULATING();
+    SHOWCALCULATING();
   } else {
     abandon = true;
   }
 }
 
-}  // namespace qorv::single
+}  // namespace qorv::core

@@ -1,7 +1,7 @@
 // The dialogue an iterative estimator shows when it reaches its iteration limit.
 #pragma once
 
-namespace qorv::single {
+namespace qorv::core {
 
 /// Iterations added by the "Increase" choice unless the estimator says otherwise.
 inline constexpr int kIterationIncrement = 20;
@@ -14,4 +14,4 @@ inline constexpr int kIterationIncrement = 20;
 void ITERATIONLIMIT(int& limit, bool permitted, bool& abandon, bool& print,
                     int increment = kIterationIncrement);
 
-}  // namespace qorv::single
+}  // namespace qorv::core

@@ -4,7 +4,7 @@
 
 #include <span>
 
-namespace qorv::single {
+namespace qorv::data {
 
 /// `FORECASTPERIOD` modes.
 enum ForecastPeriodMode : int {
@@ -31,4 +31,4 @@ enum class RefusalSpacing { kJoined, kBlankApart };
 bool FORECASTPERIOD(int last_available, int first, int& final_observation, std::span<const int> regressors,
                     int mode, RefusalSpacing spacing = RefusalSpacing::kJoined);
 
-}  // namespace qorv::single
+}  // namespace qorv::data

@@ -1,10 +1,10 @@
 #include <gtest/gtest.h>
 
-#include "engine/single/iteration_limit.h"
+#include "engine/core/iteration_limit.h"
 #include "tests/support/dialog_script/dialog_script.h"
 #include "tests/support/engine/engine_fixture.h"
 
-using namespace qorv::single;
+using namespace qorv::core;
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "engine/single/forecast_period.h"
+#include "engine/data/forecast_period.h"
 
 #include <optional>
 #include <string>
@@ -11,7 +11,7 @@
 #include "shared/exchange_slots.h"
 #include "shared/fixed_text.h"
 
-namespace qorv::single {
+namespace qorv::data {
 
 namespace {
 
@@ -51,7 +51,7 @@ bool FORECASTPERIOD(int last_available, int first, int& final_observation, std::
     core::BEEP();
   }
   if (mode != kPeriodOnly) {
-    if (const auto at = data::FINDVALUEVAR(regressors, first, last, limits::kMissing)) {
+    if (const auto at = FINDVALUEVAR(regressors, first, last, limits::kMissing)) {
       const int variable = regressors[static_cast<size_t>(at->list_position - 1)];
       core::SHOWMESSAGE(core::variable_name(variable) + " is not defined at observation " +
                         prompt_label(at->observation) + (spacing == RefusalSpacing::kBlankApart ? " " : "") +
@@ -63,4 +63,4 @@ bool FORECASTPERIOD(int last_available, int first, int& final_observation, std::
   return false;
 }
 
-}  // namespace qorv::single
+}  // namespace qorv::data
