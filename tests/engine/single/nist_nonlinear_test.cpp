@@ -11,11 +11,13 @@
 #include <vector>
 
 #include "engine/core/engine_state.h"
+#include "engine/core/iteration_limit.h"
 #include "engine/core/message_lines.h"
 #include "engine/core/workspace.h"
 #include "engine/single/estimation_runner.h"
 #include "engine/single/estimation_state.h"
 #include "engine/single/failure_notice.h"
+#include "engine/single/limit_question.h"
 #include "engine/single/nonlinear_estimate.h"
 #include "shared/exchange_slots.h"
 #include "shared/fixed_text.h"
@@ -47,6 +49,14 @@ double lre(double x, double c) {
 /// more digits: 5.5. The residual sum of squares is flat at the minimum (an error e in
 /// the estimates moves it by about e²), so NIST's 11 digits less two for the sums: 9.
 constexpr double kEstimateDigits = 6.0, kStdDevDigits = 5.5, kRssDigits = 9.0;
+
+/// The road's iteration-limit question lent to the estimators for one test's lifetime.
+struct LentLimitQuestion {
+  explicit LentLimitQuestion(const LimitHandler& ask) { install_limit_question(&ask); }
+  ~LentLimitQuestion() { install_limit_question(nullptr); }
+  LentLimitQuestion(const LentLimitQuestion&) = delete;
+  LentLimitQuestion& operator=(const LentLimitQuestion&) = delete;
+};
 
 /// How a run must end.
 struct NistRun {
@@ -98,6 +108,10 @@ TEST_F(NistNonLinear, EveryRunReachesTheCertifiedValuesOrEndsWithAMessage) {
       {"Bennett5", 2, EstimateOutcome::kEstimated},
   };
   const std::vector<NistProblem> problems = qorv::testing::nist_problems();
+  const LimitHandler ask = [](int& limit, bool& abandon, bool& print) {
+    core::ITERATIONLIMIT(limit, true, abandon, print);
+  };
+  const LentLimitQuestion lent(ask);
   for (const NistRun& run : runs) {
     const std::string label = std::string(run.problem) + " from start " + std::to_string(run.start);
     SCOPED_TRACE(label);
@@ -106,7 +120,8 @@ TEST_F(NistNonLinear, EveryRunReachesTheCertifiedValuesOrEndsWithAMessage) {
     const std::vector<double>& start = p->starts[static_cast<std::size_t>(run.start - 1)];
     ASSERT_TRUE(qorv::testing::install_nonlinear(p->variables, p->data, p->n, 1, p->formula, start));
     dialog_script::reset();
-    // The user raises the iteration limit whenever it is reached.
+    // The user raises the iteration limit whenever it is reached: the question the road
+    // lends the estimators.
     dialog_script::load("menu \"No convergence after\" -> 2\n");
     auto& s = estimation();
     s.eqvarlist = {nonlinear_equation().formula.dependent};
@@ -120,8 +135,10 @@ TEST_F(NistNonLinear, EveryRunReachesTheCertifiedValuesOrEndsWithAMessage) {
       if (outcome == EstimateOutcome::kFailed) {
         EXPECT_EQ(nonlinear_equation().values, start);
       }
-      // The estimator shows nothing itself: it leaves the lines for the road.
-      EXPECT_TRUE(dialog_script::calls().empty()) << dialog_script::transcript_text();
+      // The estimator shows no message itself (the lent limit question is all it asks):
+      // it leaves the message's lines for the road.
+      for (const dialog_script::Call& call : dialog_script::calls())
+        EXPECT_NE(call.kind, "message") << dialog_script::transcript_text();
       if (run.message.first > 0) {
         EXPECT_EQ(notice.kind, FailureNotice::Kind::kMessageFile);
         EXPECT_EQ(notice.lines.first, run.message.first);
