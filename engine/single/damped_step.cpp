@@ -4,75 +4,126 @@
 #include <cmath>
 #include <cstddef>
 
-#include "engine/core/num/cross_products.h"
-#include "engine/core/num/packed_factor.h"
-#include "engine/core/num/packed_index.h"
-
 namespace qorv::single {
 
 namespace {
 
 using Index = std::size_t;
 
-/// 0-based position of element (i, j) (from 1) of a packed matrix.
-Index packed(long i, long j) { return static_cast<Index>(core::PACKEDINDEX(i, j) - 1); }
+/// Trials of λ for one step, and the relative error of the step's length that ends them.
+constexpr int kLambdaTrials = 10;
+constexpr double kLengthTolerance = 0.1;
+
+/// The factors of [R; (λD)^½] and the step v(λ) = (X'X + λD)⁻¹X'z into `v`.
+bool damped_solve(StepSystem& system, double lambda, std::span<double> v) {
+  const auto um = static_cast<Index>(system.m), un = static_cast<Index>(system.n);
+  std::vector<double> stacked(2 * um * um, 0.0);
+  for (Index j = 0; j < um; ++j) {
+    for (Index i = 0; i <= j; ++i) stacked[j * 2 * um + i] = system.regressors.a[j * un + i];
+    stacked[j * 2 * um + um + j] = std::sqrt(lambda * system.scale[j]);
+  }
+  if (!core::householder_qr(stacked, 2 * system.m, system.m, system.damped)) return false;
+  // The least-squares solution of [R; (λD)^½]v = [(Q'z)₁..ₘ; 0].
+  std::fill(system.work.begin(), system.work.end(), 0.0);
+  std::copy(system.fitted.begin(), system.fitted.end(), system.work.begin());
+  core::apply_qt(system.damped, system.work);
+  return core::solve_upper(system.damped, system.work, v);
+}
 
 }  // namespace
 
-void column_products(std::span<const double> regressors, std::span<const double> z, int n, int m,
-                     std::span<double> v) {
-  const auto un = static_cast<Index>(n);
-  for (Index j = 0; j < static_cast<Index>(m); ++j) {
-    long double sum = 0.0L;
-    for (Index t = 0; t < un; ++t) sum += static_cast<long double>(regressors[j * un + t]) * z[t];
-    v[j] = static_cast<double>(sum);
-  }
-}
-
-bool build_step_system(std::span<const double> regressors, std::span<const double> residuals, int n, int m,
+bool build_step_system(std::span<const double> regressors, std::span<const double> z, int n, int m,
                        StepSystem& system) {
-  if (n < 1 || m < 1 || residuals.size() != static_cast<Index>(n) ||
+  if (n < m || m < 1 || z.size() != static_cast<Index>(n) ||
       regressors.size() != static_cast<Index>(n) * static_cast<Index>(m))
     return false;
   const auto un = static_cast<Index>(n), um = static_cast<Index>(m);
   if (system.m != m || system.scale.size() != um) system.scale.assign(um, 0.0);
+  system.n = n;
   system.m = m;
-  system.cross.assign(um * (um + 1) / 2, 0.0);
-  system.gradient.assign(um, 0.0);
-  std::vector<const double*> columns(um);
-  for (Index j = 0; j < um; ++j) columns[j] = regressors.data() + j * un;
-  core::symmetric_cross_products(columns, un, system.cross);
-  column_products(regressors, residuals, n, m, system.gradient);
+  system.work.resize(2 * um);
   for (Index j = 0; j < um; ++j) {
-    const double diagonal = system.cross[packed(static_cast<long>(j) + 1, static_cast<long>(j) + 1)];
-    if (!(diagonal > 0.0) || !std::isfinite(diagonal) || !std::isfinite(system.gradient[j])) return false;
-    system.scale[j] = std::max(system.scale[j], diagonal);
-  }
-  return true;
-}
-
-bool damp(StepSystem& system, double lambda) {
-  const auto um = static_cast<Index>(system.m);
-  if (system.m < 1 || !(lambda > 0.0) || system.cross.size() != um * (um + 1) / 2 || system.scale.size() != um)
-    return false;
-  system.damped = system.cross;
-  for (long i = 1; i <= system.m; ++i) system.damped[packed(i, i)] += lambda * system.scale[static_cast<Index>(i - 1)];
-  int fail = 0;
-  core::INVERTSYMPACKED(system.damped, system.m, fail);
-  return fail == 0;
-}
-
-bool damped_solve(const StepSystem& system, std::span<const double> rhs, std::span<double> out) {
-  const auto um = static_cast<Index>(system.m);
-  if (rhs.size() != um || out.size() != um || system.damped.size() != um * (um + 1) / 2) return false;
-  for (long i = 1; i <= system.m; ++i) {
     long double sum = 0.0L;
-    for (long j = 1; j <= system.m; ++j)
-      sum += static_cast<long double>(system.damped[packed(i, j)]) * rhs[static_cast<Index>(j - 1)];
-    out[static_cast<Index>(i - 1)] = static_cast<double>(sum);
-    if (!std::isfinite(out[static_cast<Index>(i - 1)])) return false;
+    for (Index t = 0; t < un; ++t) sum += static_cast<long double>(regressors[j * un + t]) * regressors[j * un + t];
+    const auto squared = static_cast<double>(sum);
+    if (!(squared > 0.0) || !std::isfinite(squared)) return false;
+    system.scale[j] = std::max(system.scale[j], squared);
+  }
+  if (!core::householder_qr(regressors, n, m, system.regressors)) return false;
+  std::vector<double> rotated(z.begin(), z.end());
+  core::apply_qt(system.regressors, rotated);
+  system.fitted.assign(rotated.begin(), rotated.begin() + m);
+  return std::all_of(system.fitted.begin(), system.fitted.end(), [](double v) { return std::isfinite(v); });
+}
+
+double scaled_length(const StepSystem& system, std::span<const double> v) {
+  long double sum = 0.0L;
+  for (Index i = 0; i < v.size(); ++i) sum += static_cast<long double>(system.scale[i]) * v[i] * v[i];
+  return std::sqrt(static_cast<double>(sum));
+}
+
+bool levenberg_step(StepSystem& system, TrustRegion& region, std::span<double> v) {
+  const auto um = static_cast<Index>(system.m), un = static_cast<Index>(system.n);
+  const double radius = region.radius;
+  // |D^-½X'z|/Δ bounds λ above (its step is shorter than Δ); X'z = R'(Q'z)₁..ₘ.
+  long double gradient = 0.0L;
+  for (Index j = 0; j < um; ++j) {
+    long double sum = 0.0L;
+    for (Index i = 0; i <= j; ++i) sum += static_cast<long double>(system.regressors.a[j * un + i]) * system.fitted[i];
+    gradient += sum * sum / system.scale[j];
+  }
+  double upper = std::sqrt(static_cast<double>(gradient)) / radius, lower = 0.0;
+  if (!(upper > 0.0) || !std::isfinite(upper)) return false;
+  double lambda = region.lambda, previous = 0.0;
+  std::vector<double> q(um);
+  for (int trial = 0; trial < kLambdaTrials; ++trial) {
+    if (!(lambda > lower && lambda < upper)) lambda = std::max(0.001 * upper, std::sqrt(lower * upper));
+    if (!damped_solve(system, lambda, v)) return false;
+    const double length = scaled_length(system, v), excess = length - radius;
+    region.lambda = lambda;
+    // Close enough, or λ falling towards 0 without lengthening the step to Δ (the plain
+    // step is shorter than the region).
+    if (std::fabs(excess) <= kLengthTolerance * radius || (lower == 0.0 && excess <= previous && previous < 0.0))
+      return true;
+    (excess > 0.0 ? lower : upper) = lambda;
+    previous = excess;
+    // Newton on 1/|D^½v(λ)|: d|D^½v|/dλ = −|R_λ'⁻¹Dv|²/|D^½v|.
+    for (Index i = 0; i < um; ++i) q[i] = system.scale[i] * v[i] / length;
+    if (!core::solve_upper_transposed(system.damped, q, q)) return false;
+    long double squared = 0.0L;
+    for (const double value : q) squared += static_cast<long double>(value) * value;
+    lambda = std::max(lower, lambda + excess / radius / static_cast<double>(squared));
   }
   return true;
+}
+
+double update_region(const StepSystem& system, TrustRegion& region, double lambda, std::span<const double> v,
+                     double before, double after) {
+  const auto um = static_cast<Index>(system.m), un = static_cast<Index>(system.n);
+  // |Xv|² = |Rv|².
+  long double fit = 0.0L;
+  for (Index i = 0; i < um; ++i) {
+    long double row = 0.0L;
+    for (Index j = i; j < um; ++j) row += static_cast<long double>(system.regressors.a[j * un + i]) * v[j];
+    fit += row * row;
+  }
+  const double length = scaled_length(system, v);
+  const double fitted = static_cast<double>(fit) / before, damping = lambda * length * length / before;
+  const double predicted = fitted + 2.0 * damping, slope = -(fitted + damping);
+  // A sum of squares raised a hundredfold or more counts as a rise of 100%.
+  const bool far_up = !(after < 100.0 * before);
+  const double actual = far_up ? -1.0 : 1.0 - after / before;
+  const double ratio = predicted > 0.0 ? actual / predicted : 0.0;
+  if (ratio <= 0.25) {
+    double shrink = actual >= 0.0 ? 0.5 : 0.5 * slope / (slope + 0.5 * actual);
+    if (far_up || shrink < 0.1) shrink = 0.1;
+    region.radius = shrink * std::min(region.radius, 10.0 * length);
+    region.lambda = lambda / shrink;
+  } else if (lambda == 0.0 || ratio >= 0.75) {
+    region.radius = 2.0 * length;
+    region.lambda = 0.5 * lambda;
+  }
+  return ratio;
 }
 
 }  // namespace qorv::single

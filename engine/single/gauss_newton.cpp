@@ -18,11 +18,6 @@ using Index = std::size_t;
 
 /// The cube root of the machine epsilon 2⁻⁵²: the relative step of the central differences.
 constexpr double kRelativeStep = 6.0554544523933395e-6;
-/// The geodesic acceleration of a damped step v: the second derivative of the model along
-/// v by the central difference with this fraction of v, and the largest accepted ratio of
-/// the acceleration's length to the step's (both in the damping's scale D).
-constexpr double kBendFraction = 0.1;
-constexpr double kLargestBend = 0.75;
 /// Rounding error of the minimand, relative to Σ|eₜ·fₜ| + minimand: a few units of the
 /// last place in each fitted value, carried into each squared residual.
 constexpr double kRounding = 16.0 * std::numeric_limits<double>::epsilon();
@@ -37,9 +32,8 @@ struct Work {
   int n = 0, m = 0, l = 0;
   std::vector<double> fitted, plus, minus, residuals, trial_fitted, trial_residuals, jacobian, projected, step, fit, scratch, inverse,
       instrument_inverse, coefficients;
-  std::vector<double> direction, second;  // the full step (J'f_vv in a bent step); a trial point
-  std::vector<double> bend;              // the geodesic acceleration of a damped step
-  StepSystem system;                     // J'J, J'e and the scaling of the damped steps
+  std::vector<double> direction, second;  // the full step; a trial point
+  StepSystem system;                     // the step regression's factors and the damping's scale
   std::vector<int> columns;             // 0, 1..m: regressors of the step regression
   std::vector<int> instrument_columns;  // 0, 1..l
 };
@@ -159,54 +153,28 @@ bool steps_within(std::span<const double> step, std::span<const double> theta, d
   return true;
 }
 
-/// Length of a vector of parameter moves in the damping's scale: sqrt(Σ Dᵢ·vᵢ²).
-double scaled_length(std::span<const double> v, const StepSystem& system) {
-  long double sum = 0.0L;
-  for (Index i = 0; i < v.size(); ++i) sum += static_cast<long double>(system.scale[i]) * v[i] * v[i];
-  return std::sqrt(static_cast<double>(sum));
+/// The step system of the damped steps at theta (the step regression's regressors and the
+/// residuals). False when it cannot be built.
+bool build_system(const NonLinearProblem& p, Work& w) {
+  return step_regressors(p, w) && build_step_system(regressors_of(w), w.residuals, w.n, w.m, w.system);
 }
 
-/// Bends the damped step v (in w.step) along the valley it starts into: the model's second
-/// derivative along v, f_vv = (f(θ + hv) − 2f(θ) + f(θ − hv))/h², gives the acceleration
-/// a = (J'J + λD)⁻¹J'f_vv (projected on the instruments with them), and the step becomes
-/// v − a/2, the second-order path of the Gauss-Newton flow. False, the step unusable at this
-/// λ, when the model is missing at θ ± hv or the acceleration is not small beside v (2|a|
-/// above kLargestBend·|v|: the valley bends too fast for a step that long).
-bool bend_step(const NonLinearProblem& p, std::span<const double> theta, Work& w) {
-  const auto n = static_cast<Index>(w.n), m = static_cast<Index>(w.m);
-  for (Index i = 0; i < m; ++i) w.second[i] = theta[i] + kBendFraction * w.step[i];
-  if (!p.model(w.second, w.plus) || !all_present(w.plus)) return false;
-  for (Index i = 0; i < m; ++i) w.second[i] = theta[i] - kBendFraction * w.step[i];
-  if (!p.model(w.second, w.minus) || !all_present(w.minus)) return false;
-  for (Index t = 0; t < n; ++t)
-    w.plus[t] = (w.plus[t] - 2.0 * w.fitted[t] + w.minus[t]) / (kBendFraction * kBendFraction);
-  if (w.l > 0) {
-    if (!project(p, w.plus, w)) return false;
-    std::copy(w.fit.begin(), w.fit.end(), w.plus.begin());
-  }
-  column_products(regressors_of(w), w.plus, w.n, w.m, w.direction);
-  if (!damped_solve(w.system, w.direction, w.bend)) return false;
-  if (!(2.0 * scaled_length(w.bend, w.system) <= kLargestBend * scaled_length(w.step, w.system))) return false;
-  for (Index i = 0; i < m; ++i) w.step[i] -= 0.5 * w.bend[i];
-  return true;
-}
-
-/// A damped step from theta, where Gauss-Newton cannot go on: v = (J'J + λD)⁻¹J'e bent by
-/// bend_step (with instruments PJ in place of J), λ raised from its current value by
-/// kDampingRise until the minimand at theta + step falls below `current`; into `trial` and
-/// `next`. False when none does before the step stops moving theta (or λ passes
-/// kLargestDamping). `lambda` is left at the value that served.
+/// A damped step from theta, where Gauss-Newton cannot go on (damped_step.h): the step of
+/// the trust region, the region shrunk and the step tried again until the minimand at
+/// theta + step falls enough beside the fall the linear model predicts; into `trial` and
+/// `next`. False when none does before the step stops moving theta. The step system is
+/// built at theta.
 bool damped_descent(const NonLinearProblem& p, std::span<const double> theta, Work& w, const Minimand& current,
-                    double& lambda, std::vector<double>& trial, Minimand& next) {
-  if (!step_regressors(p, w) || !build_step_system(regressors_of(w), w.residuals, w.n, w.m, w.system)) return false;
-  for (; lambda <= kLargestDamping; lambda *= kDampingRise) {
-    if (!damp(w.system, lambda) || !damped_solve(w.system, w.system.gradient, w.step)) continue;
+                    TrustRegion& region, std::vector<double>& trial, Minimand& next) {
+  while (true) {
+    if (!levenberg_step(w.system, region, w.step)) return false;
     if (steps_within(w.step, theta, std::numeric_limits<double>::epsilon())) return false;
-    if (!bend_step(p, theta, w)) continue;
     for (Index i = 0; i < trial.size(); ++i) trial[i] = theta[i] + w.step[i];
-    if (evaluate(p, trial, w, w.trial_fitted, w.trial_residuals, next) && next.value < current.value) return true;
+    const bool present = evaluate(p, trial, w, w.trial_fitted, w.trial_residuals, next);
+    const double after = present ? next.value : std::numeric_limits<double>::infinity();
+    const double lambda = region.lambda;
+    if (update_region(w.system, region, lambda, w.step, current.value, after) >= kLeastRatio) return true;
   }
-  return false;
 }
 
 }  // namespace
@@ -238,7 +206,6 @@ NonLinearFit GAUSSNEWTON(const NonLinearProblem& p, std::span<const double> star
   w.coefficients.resize(l);
   w.direction.resize(m);
   w.second.resize(m);
-  w.bend.resize(m);
   for (int j = 0; j <= w.m; ++j) w.columns.push_back(j);
   for (int j = 0; j <= w.l; ++j) w.instrument_columns.push_back(j);
   out.status = NonLinearStatus::kConverged;
@@ -262,16 +229,15 @@ NonLinearFit GAUSSNEWTON(const NonLinearProblem& p, std::span<const double> star
   }
   int limit = kGaussNewtonLimit;
   // Gauss-Newton steps with halving and steps of grace serve until they cannot go on; from
-  // then on a plain step is taken only where it lowers the minimand in full, and a damped
-  // step everywhere else (halving along a curved valley would creep).
+  // then on a plain step is tried only where it lies within the damped steps' trust region,
+  // and a damped step is taken everywhere else (halving along a curved valley would creep).
   bool damped = false;
-  double damping = kFirstDamping;  // λ of the next damped step
+  TrustRegion region;
   const auto move_to_trial = [&](const Minimand& next) {
     theta.swap(trial);
     w.fitted.swap(w.trial_fitted);
     w.residuals.swap(w.trial_residuals);
     current = next;
-    damping = std::max(damping / kDampingFall, kSmallestDamping);
   };
   while (true) {
     if (out.iterations >= limit) {
@@ -292,42 +258,61 @@ NonLinearFit GAUSSNEWTON(const NonLinearProblem& p, std::span<const double> star
     }
     const bool plain = regress(p, w);
     ++out.iterations;
+    const auto cannot_go_on = [&] { out.status = plain ? NonLinearStatus::kNoDescent : NonLinearStatus::kSingular; };
+    if (damped && !build_system(p, w)) {
+      cannot_go_on();
+      return out;
+    }
     Minimand next;
     if (plain) {
       std::copy(w.step.begin(), w.step.end(), w.direction.begin());
       const bool converged = steps_within(w.direction, theta, kStepTolerance);
       const bool small = steps_within(w.direction, theta, kSmallStep);
-      for (Index i = 0; i < m; ++i) trial[i] = theta[i] + w.direction[i];
-      const bool present = evaluate(p, trial, w, w.trial_fitted, w.trial_residuals, next);
-      bool taken = present && next.value <= current.value;
-      if (present && !taken && !small && !damped) {
-        // A full step that overshoots along a curved valley is often put right by the next:
-        // the two are taken together (two iterations) when they end below the current
-        // minimand, where halving would creep along the valley.
-        taken = grace_step(p, trial, w, current, next);
-        if (taken) ++out.iterations;
-      }
-      // Else the largest fraction 1/2, 1/4, ... of the step that does not raise the minimand
-      // (once damped steps have served, a damped step in its place).
-      double fraction = 1.0;
-      for (int halving = 0; halving < kStepHalvings && !taken && !damped; ++halving) {
-        fraction *= 0.5;
-        for (Index i = 0; i < m; ++i) trial[i] = theta[i] + fraction * w.direction[i];
-        taken = no_rise(p, trial, w, current, next);
-      }
-      // No fraction lowers the minimand: at rounding level a small step is convergence.
-      if (!taken && (converged || small)) break;
-      if (taken) {
-        const double fall = current.value - next.value;
-        move_to_trial(next);
-        if (converged || (small && fall <= current.rounding)) break;
-        continue;
+      if (!damped || converged || small || scaled_length(w.system, w.direction) <= region.radius) {
+        for (Index i = 0; i < m; ++i) trial[i] = theta[i] + w.direction[i];
+        const bool present = evaluate(p, trial, w, w.trial_fitted, w.trial_residuals, next);
+        bool taken = present && next.value <= current.value;
+        if (damped)
+          update_region(w.system, region, 0.0, w.direction, current.value,
+                        present ? next.value : std::numeric_limits<double>::infinity());
+        if (present && !taken && !small && !damped) {
+          // A full step that overshoots along a curved valley is often put right by the
+          // next: the two are taken together (two iterations) when they end below the
+          // current minimand, where halving would creep along the valley.
+          taken = grace_step(p, trial, w, current, next);
+          if (taken) ++out.iterations;
+        }
+        // Else the largest fraction 1/2, 1/4, ... of the step that does not raise the
+        // minimand (once damped steps have served, a damped step in its place).
+        double fraction = 1.0;
+        for (int halving = 0; halving < kStepHalvings && !taken && !damped; ++halving) {
+          fraction *= 0.5;
+          for (Index i = 0; i < m; ++i) trial[i] = theta[i] + fraction * w.direction[i];
+          taken = no_rise(p, trial, w, current, next);
+        }
+        // No fraction lowers the minimand: at rounding level a small step is convergence.
+        if (!taken && (converged || small)) break;
+        if (taken) {
+          const double fall = current.value - next.value;
+          move_to_trial(next);
+          if (converged || (small && fall <= current.rounding)) break;
+          continue;
+        }
       }
     }
-    // Gauss-Newton cannot go on from here: a damped step, the end when none descends.
-    damped = true;
-    if (!damped_descent(p, theta, w, current, damping, trial, next)) {
-      out.status = plain ? NonLinearStatus::kNoDescent : NonLinearStatus::kSingular;
+    // Gauss-Newton cannot go on from here: a damped step, the end when none descends. The
+    // first trust region reaches kFirstRadius times θ's own length in the damping's scale.
+    if (!damped) {
+      if (!build_system(p, w)) {
+        cannot_go_on();
+        return out;
+      }
+      damped = true;
+      const double length = scaled_length(w.system, theta);
+      region.radius = length > 0.0 ? kFirstRadius * length : kFirstRadius;
+    }
+    if (!damped_descent(p, theta, w, current, region, trial, next)) {
+      cannot_go_on();
       return out;
     }
     move_to_trial(next);

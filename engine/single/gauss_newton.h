@@ -27,17 +27,12 @@ inline constexpr double kStepTolerance = 1e-8;
 inline constexpr double kSmallStep = 1e-6;
 /// The scale below which a parameter counts as near zero in the convergence test.
 inline constexpr double kStepFloor = 0.0001;
-/// Damping λ of the first damped step (relative to the diagonal of J'J); each step taken,
-/// plain or damped, divides it by kDampingFall, down to kSmallestDamping, and each damped
-/// trial that does not lower the minimand multiplies it by kDampingRise, up to
-/// kLargestDamping, where the search ends. Raising λ more slowly than it falls keeps the
-/// damping as light as the valley allows (on NIST's MGH09 and Eckerle4 from the first
-/// start, factors 2 and 3 take about 30% fewer steps than 10 and 3).
-inline constexpr double kFirstDamping = 1e-3;
-inline constexpr double kDampingFall = 3.0;
-inline constexpr double kDampingRise = 2.0;
-inline constexpr double kSmallestDamping = 1e-9;
-inline constexpr double kLargestDamping = 1e30;
+/// The trust region of the first damped step: this many times the length of θ in the
+/// damping's scale (or this length at θ = 0).
+inline constexpr double kFirstRadius = 100.0;
+/// A damped step is taken when the minimand falls by at least this fraction of the fall
+/// the linear model of the step predicts.
+inline constexpr double kLeastRatio = 1e-4;
 
 /// The problem: y and, for the two-stage estimator, l instruments (n × l, column-major).
 struct NonLinearProblem {
@@ -95,17 +90,22 @@ double derivative_step(double theta);
 ///    `ask_at_limit`) may raise the limit, abandon, or keep the non-convergent values;
 /// 6. where the cross products of 3 are singular, or no fraction of a step that is not
 ///    small lowers the minimand, Gauss-Newton cannot go on: a damped step (Levenberg-
-///    Marquardt, damped_step.h) is taken instead, (J'J + λD)⁻¹J'e with D the columns'
-///    squared norms, bent along the valley by its geodesic acceleration, λ raised until the
-///    minimand falls. From then on the plain step of 3 is taken only where in
-///    full it does not raise the minimand (or is small, for 5), a damped step elsewhere;
-///    every step taken lowers λ. When no damping lowers the minimand the run ends as the
-///    plain step did: kSingular, or kNoDescent. A run that never meets such a point takes
-///    the plain steps of 3 to 5 alone;
+///    Marquardt within a trust region, damped_step.h) is taken instead, (J'J + λD)⁻¹J'e
+///    with D the columns' largest squared norms and λ such that the step's length in D's
+///    scale is about the region's radius (first kFirstRadius times θ's length), taken when
+///    the minimand falls by at least kLeastRatio of the fall its linear model predicts,
+///    the radius shrunk and the step tried again otherwise. From then on the plain step of
+///    3 is tried only where it lies within the region (or is small, for 5) and taken where
+///    in full it does not raise the minimand, a damped step elsewhere; each step, plain or
+///    damped, sets the radius by how well the fall was predicted. When the region shrinks
+///    until the step no longer moves θ the run ends as the plain step did: kSingular, or
+///    kNoDescent. A run that never meets such a point takes the plain steps of 3 to 5
+///    alone;
 /// 7. the model is evaluated once more, the derivatives and the inverse cross products are
 ///    taken at the estimates (no damping: a singular J'J there fails, kSingular).
 /// Cost per step: (2m + 1) model evaluations and n·m²/2 multiply-adds; each halving one
-/// more evaluation, a step of grace 2m + 1 more, each damping tried three more.
+/// more evaluation, a step of grace 2m + 1 more; a damped step 2n·m² flops for the QR
+/// factors and, for each radius tried, one more evaluation and up to 60m³ flops.
 NonLinearFit GAUSSNEWTON(const NonLinearProblem& problem, std::span<const double> start);
 
 }  // namespace qorv::single

@@ -79,18 +79,20 @@ TEST_F(NistNonLinear, EveryRunReachesTheCertifiedValuesOrEndsWithAMessage) {
   // The runs that end with a message: Lanczos1's data are an exact fit to 13 digits
   // (certified RSS 1.4e-25), refused as every exact fit of a method but OLS. MGH10's first
   // start has B3 = 25000 against X = 50..125, so its three derivative columns agree to 0.3%
-  // of their variation: singular at once. Damped steps go on from there, but the valley
-  // they follow drives B1 towards 0 and B2/(X + B3) up until the derivative by B1,
-  // exp(B2/(X + B3)), passes the largest accepted (e^50): the overflow message. MGH09's
-  // first start (B2..B4 near 40 against X = 0.0625..4) and Eckerle4's (a bell of width 10
-  // at 500 over X = 400..500) leave derivative columns nearly proportional, and the plain
-  // iteration meets singular cross products on its way: damped steps take both to the
-  // certified minimum. MGH09's second start is the run whose first full step raises the
-  // sum of squares 2000-fold into another basin: it must reach the certified minimum too.
+  // of their variation: singular at once. Its derivative by B1, exp(B2/(X + B3)), is about
+  // 10⁷ while the one by B2 is about 10³, and the damped steps must be light to follow the
+  // valley towards smaller B3 (λ near 1e-11 of the columns' scale): the heavier damping the
+  // cross products could bear sends B1 towards 0 and B2/(X + B3) past the largest accepted
+  // derivative instead. MGH09's first start (B2..B4 near 40 against X = 0.0625..4) and
+  // Eckerle4's (a bell of width 10 at 500 over X = 400..500) leave derivative columns
+  // nearly proportional, and the plain iteration meets singular cross products on its
+  // way. Damped steps take all three to the certified minimum. MGH09's second start is the
+  // run whose first full step raises the sum of squares 2000-fold into another basin: it
+  // must reach the certified minimum too.
   const NistRun runs[] = {
       {"Misra1a", 1, EstimateOutcome::kEstimated},
       {"Misra1a", 2, EstimateOutcome::kEstimated},
-      {"MGH10", 1, EstimateOutcome::kFailed, core::msg::kOverflow},
+      {"MGH10", 1, EstimateOutcome::kEstimated},
       {"MGH10", 2, EstimateOutcome::kEstimated},
       {"BoxBOD", 1, EstimateOutcome::kEstimated},
       {"BoxBOD", 2, EstimateOutcome::kEstimated},
