@@ -78,7 +78,8 @@ TEST_F(NonLinearEstimate, ConvergingRunsGiveEveryFigureOfTheirPage) {
     const auto rows = diagnostics::diagnostic_rows(0);
     for (const auto& [name, letter] : tests) {
       SCOPED_TRACE(std::string(name));
-      const auto r = std::find_if(rows.begin(), rows.end(), [&](const auto& row) { return row.name == name; });
+      const std::string_view wanted = name;
+      const auto r = std::find_if(rows.begin(), rows.end(), [&](const auto& row) { return row.name == wanted; });
       ASSERT_NE(r, rows.end());
       EXPECT_EQ(r->lm.df1, static_cast<int>(e.at(std::string(letter) + "_LM_DF").value));
       EXPECT_PRED2(agrees, r->lm.value, e.at(std::string(letter) + "_LM"));
