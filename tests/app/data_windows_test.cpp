@@ -223,7 +223,11 @@ struct Names {
   RecordedMessages messages;
   std::unique_ptr<HostWorkspace> ws = three_names();
   VariablesWindow window{*ws};
-  void rename(int row, const char* name) { window.grid()->item(row, 0)->setText(QString::fromLatin1(name)); }
+  /// Renames the row and lets the refusal, shown once the cell is stored, come up.
+  void rename(int row, const char* name) {
+    window.grid()->item(row, 0)->setText(QString::fromLatin1(name));
+    QCoreApplication::sendPostedEvents();
+  }
 };
 
 TEST(VariablesWindow, RefusedNamesGiveTheOldNameBack) {
