@@ -1,5 +1,6 @@
 #include "app/variables_window.h"
 
+#include <QCloseEvent>
 #include <QDialog>
 #include <QDialogButtonBox>
 #include <QEvent>
@@ -145,6 +146,11 @@ void VariablesWindow::changeEvent(QEvent* event) {
   // Leaving the window checks the name still being typed.
   if (event->type() == QEvent::ActivationChange && !isActiveWindow()) grid_->commit_edit();
   QWidget::changeEvent(event);
+}
+
+void VariablesWindow::closeEvent(QCloseEvent* event) {
+  QWidget::closeEvent(event);
+  if (isWindow() && event->isAccepted() && closed) closed();
 }
 
 void VariablesWindow::resizeEvent(QResizeEvent* event) {

@@ -48,9 +48,12 @@ class VariablesWindow : public QWidget {
   std::function<void(const QString&)> insert_name;
   /// Names or descriptions were registered.
   std::function<void()> registered;
+  /// The window, floating on its own, was closed from its title bar.
+  std::function<void()> closed;
 
  protected:
   void changeEvent(QEvent* event) override;
+  void closeEvent(QCloseEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;
 
  private:
