@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QCoreApplication>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
@@ -67,6 +68,9 @@ void type_name(VariablesWindow* window, int row, const QString& text, Leave leav
     case Leave::kEnter: QTest::keyClick(editor, Qt::Key_Return); break;
     case Leave::kOk: window->ok_button()->click(); break;
   }
+  // Enter stores the cell from a posted event, and the refusal comes up from another: both
+  // run here, before the next step looks for the box.
+  QCoreApplication::sendPostedEvents();
 }
 
 TEST(RefusedNames, TheVariablesWindowGivesTheOldNameBackAfterItsMessage) {
