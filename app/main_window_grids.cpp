@@ -15,8 +15,8 @@
 #include "app/command_editor.h"
 #include "app/data_editor.h"
 #include "app/engine_link.h"
-#include "app/floating_place.h"
 #include "app/estimation_window.h"
+#include "app/floating_place.h"
 #include "app/main_window.h"
 #include "app/modal_hint.h"
 #include "app/name_drag.h"
@@ -140,7 +140,7 @@ QRect MainWindow::default_variables_place() const {
   const QRect main = geometry();
   const QRect wanted(main.left() + main.width() / 2, main.top() + 200, main.width() / 2,
                      std::max(main.height() - 200, 100));
-  // The floating window's frame is taken to be as wide as the main window's.
+  // The floating window's frame is taken to have the main window's margins.
   const QMargins frame(main.left() - frameGeometry().left(), main.top() - frameGeometry().top(),
                        frameGeometry().right() - main.right(), frameGeometry().bottom() - main.bottom());
   QList<QRect> buttons;
