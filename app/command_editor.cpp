@@ -111,7 +111,9 @@ void CommandEditor::build() {
   connect(save, &QPushButton::clicked, this, [this] { save_equation_box(this, memo_, kFilter, QString()); });
   connect(get, &QPushButton::clicked, this, [this] { get_equation_box(this, memo_, kFilter, QString()); });
   connect(clear, &QPushButton::clicked, memo_, &QPlainTextEdit::clear);
-  for (auto [box, context] : {std::pair{functions_, kFunctionsHelp}, std::pair{commands_, kCommandsHelp}}) {
+  for (const auto& [list, help_context] : {std::pair{functions_, kFunctionsHelp}, std::pair{commands_, kCommandsHelp}}) {
+    QComboBox* box = list;  // named apart: clang before 16 captures no structured binding
+    const int context = help_context;
     connect(box, &QComboBox::activated, this, [this, box] { insert_word(box->currentText()); });
     auto* f1 = new QShortcut(QKeySequence(Qt::Key_F1), box, nullptr, nullptr, Qt::WidgetWithChildrenShortcut);
     connect(f1, &QShortcut::activated, this, [this, context] { if (show_help) show_help(context); });

@@ -347,21 +347,26 @@ void EstimationWindow::fill_periods() {
   set_items(period2_, labels);
   start_index_ = labels.isEmpty() ? -1 : 0;
   end_index_ = static_cast<int>(labels.size()) - 1;
+  followed_ = {};
   set_up_pages();
 }
 
 void EstimationWindow::follow_data_set() {
   const QStringList labels = period_labels(state_.ws.shape);
-  if (!holds_labels(period1_, labels)) {
+  const bool refilled = !holds_labels(period1_, labels);
+  if (refilled) {
     set_items(period1_, labels);
     set_items(period2_, labels);
   }
-  // The period boxes show the sample the request left, also when a command set it.
+  // The period boxes show the program's sample when it changed (a command set one, a data
+  // set was read); while it stays, they keep what the user typed.
+  const FollowedSample now{state_.sample_start, state_.sample_end};
   const int count = static_cast<int>(labels.size());
-  if (state_.sample_start >= 1 && state_.sample_start <= state_.sample_end && state_.sample_end <= count) {
-    start_index_ = state_.sample_start - 1;
-    end_index_ = state_.sample_end - 1;
+  if ((refilled || now != followed_) && now.start >= 1 && now.start <= now.end && now.end <= count) {
+    start_index_ = now.start - 1;
+    end_index_ = now.end - 1;
   }
+  followed_ = now;
   set_up_pages();
 }
 
@@ -411,6 +416,11 @@ bool EstimationWindow::start() {
   }
   start_index_ = period1_->findText(in.period1);
   end_index_ = period2_->findText(in.period2);
+  // The engine writes the sample back only when it estimated over one; a request that
+  // estimated nothing (an equation refused and cancelled, a menu left) leaves the boxes
+  // as the user typed them, not at an older estimate's sample.
+  engine::register_int(slots::kSampleStart, kNoValue);
+  engine::register_int(slots::kSampleEnd, kNoValue);
 
   const int kept = run_request(state_, requests::kRunAction);
 

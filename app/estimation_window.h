@@ -144,6 +144,13 @@ class EstimationWindow : public QWidget {
   QPushButton* start_ = nullptr;
   int start_index_ = 0;                   ///< remembered index of the period start
   int end_index_ = 0;                     ///< remembered index of the period end
+  /// The program's sample (observation numbers from 1) the period boxes last followed.
+  struct FollowedSample {
+    int start = 0;
+    int end = 0;
+    bool operator==(const FollowedSample&) const = default;
+  };
+  FollowedSample followed_;
   int help_context_ = 20141;
 };
 

@@ -159,6 +159,9 @@ class MainWindow : public QMainWindow {
   void insert_name_into_boxes(const QString& name);
   /// The Variables button pressed or released.
   void variables_button(bool pressed);
+  /// The floating variables window's default place: the right half of the main window
+  /// from 200 pixels below its top, clear of the buttons of the active child window.
+  QRect default_variables_place() const;
   /// Copy while the data editor is active: the copy dialog chooses the block.
   bool copy_data_block();
   /// The variables window's geometry to store: while it floats and its place is not the

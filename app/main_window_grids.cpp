@@ -1,5 +1,6 @@
 // The main window's data editor and variables window, and data copied to and pasted from
 // the clipboard.
+#include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
@@ -7,6 +8,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPlainTextEdit>
+#include <QScreen>
 
 #include "app/clipboard_dialogs.h"
 #include "app/clipboard_text.h"
@@ -14,6 +16,7 @@
 #include "app/data_editor.h"
 #include "app/engine_link.h"
 #include "app/estimation_window.h"
+#include "app/floating_place.h"
 #include "app/main_window.h"
 #include "app/modal_hint.h"
 #include "app/name_drag.h"
@@ -28,6 +31,8 @@ namespace zelvorin {
 namespace {
 
 constexpr int kClipboardHelp = 107;
+/// The least height of the floating variables window's frame over the main window.
+constexpr int kVariablesMinHeight = 160;
 
 /// A child window the user can type into: shown and not minimised.
 bool open_for_typing(const QMdiSubWindow* frame) {
@@ -64,6 +69,11 @@ void MainWindow::create_data_windows() {
   variables_window_ = new VariablesWindow(state_.ws);
   variables_window_->registered = [this] { show_sample_status(); };
   variables_window_->insert_name = [this](const QString& name) { insert_name_into_boxes(name); };
+  // Closed while floating, the window becomes a child as when the button is released; once
+  // the close has run, so that the window it hides is no longer the one put in a frame.
+  variables_window_->closed = [this] {
+    QMetaObject::invokeMethod(this, [this] { variables_->setChecked(false); }, Qt::QueuedConnection);
+  };
   variables_frame_ = mdi_->addSubWindow(variables_window_);
   variables_frame_->hide();
   for (QPlainTextEdit* memo : {editor_->memo(), estimation_->nonlin(), estimation_->varmemo(), estimation_->surememo()})
@@ -106,11 +116,9 @@ void MainWindow::place_variables_window(bool on_top) {
       variables_frame_ = nullptr;
       variables_window_->setParent(this, Qt::Tool | Qt::WindowStaysOnTopHint);
     }
-    const QRect main = geometry();
     const StoredGeometry& g = state_.settings.vars;
     if (state_.settings.vars_default)
-      variables_window_->setGeometry(main.left() + main.width() / 2, main.top() + 200, main.width() / 2,
-                                     std::max(main.height() - 200, 100));
+      variables_window_->setGeometry(default_variables_place());
     else if (g.left && g.top)
       variables_window_->setGeometry(qtshared::place_on_screen(g, QSize(320, 280)));
     variables_window_->showNormal();
@@ -120,11 +128,30 @@ void MainWindow::place_variables_window(bool on_top) {
       variables_window_->hide();
       variables_window_->setParent(nullptr);
       variables_frame_ = mdi_->addSubWindow(variables_window_);
+      variables_window_->show();  // shown with its frame: a frame restored is never empty
     }
     variables_frame_->setGeometry(0, 0, 600, 350);
   }
   const QSignalBlocker quiet(variables_);
   variables_->setChecked(on_top);
+}
+
+QRect MainWindow::default_variables_place() const {
+  const QRect main = geometry();
+  const QRect wanted(main.left() + main.width() / 2, main.top() + 200, main.width() / 2,
+                     std::max(main.height() - 200, 100));
+  // The floating window's frame is taken to have the main window's margins.
+  const QMargins frame(main.left() - frameGeometry().left(), main.top() - frameGeometry().top(),
+                       frameGeometry().right() - main.right(), frameGeometry().bottom() - main.bottom());
+  QList<QRect> buttons;
+  if (const QMdiSubWindow* active = mdi_->activeSubWindow(); active != nullptr && active->widget() != nullptr) {
+    for (const QAbstractButton* b : active->widget()->findChildren<QAbstractButton*>())
+      if (b->isVisible()) buttons << QRect(b->mapToGlobal(QPoint(0, 0)), b->size());
+  }
+  const QScreen* shown_on = screen();
+  const QRect area = shown_on != nullptr ? shown_on->availableGeometry() : frameGeometry();
+  return clear_of_buttons(wanted.marginsAdded(frame), buttons, frameGeometry(), area, kVariablesMinHeight)
+      .marginsRemoved(frame);
 }
 
 void MainWindow::variables_button(bool pressed) {
@@ -135,6 +162,9 @@ void MainWindow::variables_button(bool pressed) {
   }
   state_.settings.vars = qtshared::place_of(variables_window_->geometry());
   QMdiSubWindow* former = mdi_->activeSubWindow();
+  // The area may still name the variables window's own former frame, taken out of it when
+  // the window was floated from a restored frame.
+  if (!mdi_->subWindowList().contains(former) || former->widget() == nullptr) former = nullptr;
   place_variables_window(false);
   variables_frame_->showMinimized();
   if (former != nullptr) {

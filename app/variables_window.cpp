@@ -1,5 +1,6 @@
 #include "app/variables_window.h"
 
+#include <QCloseEvent>
 #include <QDialog>
 #include <QDialogButtonBox>
 #include <QEvent>
@@ -108,15 +109,27 @@ void VariablesWindow::check_name(int row) {
   checking_ = true;
   if (name_allowed(typed.toStdString(), others)) {
     accepted_[static_cast<std::size_t>(row)] = QString::fromStdString(ValidateVarName(typed.toStdString()));
-  } else {
-    user_messages().show(MessageKind::kError, QStringLiteral("Duplicate, invalid or blank variable names not allowed!"));
+  } else if (!refusal_pending_) {
+    refusal_pending_ = true;
+    QMetaObject::invokeMethod(this, &VariablesWindow::show_refusal, Qt::QueuedConnection);
   }
   grid_->item(row, 0)->setText(accepted_[static_cast<std::size_t>(row)]);
   checking_ = false;
 }
 
+void VariablesWindow::show_refusal() {
+  if (!refusal_pending_) return;
+  refusal_pending_ = false;
+  user_messages().show(MessageKind::kError, QStringLiteral("Duplicate, invalid or blank variable names not allowed!"));
+}
+
 void VariablesWindow::ok() {
   grid_->commit_edit();
+  if (refusal_pending_) {
+    // The user meant the name refused: the old one is back in its cell, to be typed again.
+    show_refusal();
+    return;
+  }
   const int n = static_cast<int>(accepted_.size());
   for (int i = 0; i < n; ++i) {
     const auto at = static_cast<std::size_t>(i);
@@ -133,6 +146,11 @@ void VariablesWindow::changeEvent(QEvent* event) {
   // Leaving the window checks the name still being typed.
   if (event->type() == QEvent::ActivationChange && !isActiveWindow()) grid_->commit_edit();
   QWidget::changeEvent(event);
+}
+
+void VariablesWindow::closeEvent(QCloseEvent* event) {
+  QWidget::closeEvent(event);
+  if (isWindow() && event->isAccepted() && closed) closed();
 }
 
 void VariablesWindow::resizeEvent(QResizeEvent* event) {

@@ -35,8 +35,8 @@ class VariablesWindow : public QWidget {
 
   /// The grid shows the data set's names and descriptions and the frequency's name.
   void refresh();
-  /// OK: checks the name being typed, then registers every row's name and description with
-  /// the engine and the program's copy.
+  /// OK: checks the name being typed; a refused one registers nothing, else every row's name
+  /// and description is registered with the engine and the program's copy.
   void ok();
 
   VariablesGrid* grid() const { return grid_; }
@@ -47,14 +47,21 @@ class VariablesWindow : public QWidget {
   std::function<void(const QString&)> insert_name;
   /// Names or descriptions were registered.
   std::function<void()> registered;
+  /// The window, floating on its own, was closed from its title bar.
+  std::function<void()> closed;
 
  protected:
   void changeEvent(QEvent* event) override;
+  void closeEvent(QCloseEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;
 
  private:
-  /// The name typed in `row` is checked; a refused one is replaced by its former name.
+  /// The name typed in `row` is checked; a refused one is replaced by its former name, and
+  /// the refusal is shown once the grid has finished storing the cell (a modal box opened
+  /// while the grid stores it would have the cell editor stored again and deleted under it).
   void check_name(int row);
+  /// Shows the refusal still to be shown, if any.
+  void show_refusal();
   void fit_columns();
 
   HostWorkspace& ws_;
@@ -63,6 +70,7 @@ class VariablesWindow : public QWidget {
   QPushButton* ok_ = nullptr;
   std::vector<QString> accepted_;  ///< each row's last accepted name
   bool checking_ = false;
+  bool refusal_pending_ = false;   ///< a name was refused and the user not yet told
 };
 
 /// Names the `nvars` variables of a file of numbers, X1, X2, ... offered: a modal window

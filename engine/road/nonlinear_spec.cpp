@@ -57,6 +57,8 @@ bool enter_formula(std::string& text, NonLinearFormula& formula) {
   }
   std::string edited = text;
   while (true) {
+    // The formula edited here is the one estimated: the estimation window's box follows it.
+    core::set_slot(slots::kEquationBoxRequest, slots::kTrue);
     core::set_editor_title({"Use the screen editor to specify/edit non-linear regression:",
                             "Example: Y=A1*X^A2. Y and X are variables for which data should be available.",
                             "A1 and A2 are parameters to be estimated."});

@@ -6,6 +6,7 @@
 
 #include <QAbstractButton>
 #include <QAbstractItemView>
+#include <QAction>
 #include <QApplication>
 #include <QButtonGroup>
 #include <QClipboard>
@@ -13,6 +14,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QLocale>
+#include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMimeData>
 #include <QPlainTextEdit>
@@ -223,7 +225,11 @@ struct Names {
   RecordedMessages messages;
   std::unique_ptr<HostWorkspace> ws = three_names();
   VariablesWindow window{*ws};
-  void rename(int row, const char* name) { window.grid()->item(row, 0)->setText(QString::fromLatin1(name)); }
+  /// Renames the row and lets the refusal, shown once the cell is stored, come up.
+  void rename(int row, const char* name) {
+    window.grid()->item(row, 0)->setText(QString::fromLatin1(name));
+    QCoreApplication::sendPostedEvents();
+  }
 };
 
 TEST(VariablesWindow, RefusedNamesGiveTheOldNameBack) {
@@ -264,6 +270,76 @@ struct Program {
   RecordedMessages messages;
   MainWindow window{home.ini()};
 };
+
+/// The window is shown with its grid: a frame restored is never empty.
+::testing::AssertionResult shows_its_grid(const VariablesWindow* names) {
+  if (!names->isVisible()) return ::testing::AssertionFailure() << "the window is hidden";
+  if (!names->grid()->isVisible()) return ::testing::AssertionFailure() << "the grid is hidden";
+  if (names->grid()->rowCount() == 0) return ::testing::AssertionFailure() << "the grid is empty";
+  return ::testing::AssertionSuccess();
+}
+
+TEST(VariablesButton, FollowsTheFloatingWindowClosedByItsTitleBar) {
+  Program p;
+  VariablesWindow* names = p.window.variables_window();
+  p.window.speed_button("Variables")->trigger();
+  ASSERT_TRUE(p.window.speed_button("Variables")->isChecked());
+  ASSERT_TRUE(names->isWindow());
+  ASSERT_TRUE(shows_its_grid(names));
+
+  names->close();
+  QCoreApplication::sendPostedEvents();
+  EXPECT_FALSE(p.window.speed_button("Variables")->isChecked());
+  // Closed, it is a minimised child, as after the button is released.
+  QMdiSubWindow* frame = p.window.variables_frame();
+  ASSERT_NE(frame, nullptr);
+  EXPECT_TRUE(frame->isMinimized());
+  frame->showNormal();
+  EXPECT_TRUE(shows_its_grid(names));
+
+  // The next press floats it again, the one after makes it a child that restores whole.
+  p.window.speed_button("Variables")->trigger();
+  EXPECT_TRUE(p.window.speed_button("Variables")->isChecked());
+  EXPECT_TRUE(names->isWindow());
+  EXPECT_TRUE(shows_its_grid(names));
+  p.window.speed_button("Variables")->trigger();
+  EXPECT_FALSE(p.window.speed_button("Variables")->isChecked());
+  ASSERT_NE(p.window.variables_frame(), nullptr);
+  EXPECT_TRUE(p.window.variables_frame()->isMinimized());
+  p.window.variables_frame()->showNormal();
+  EXPECT_TRUE(shows_its_grid(names));
+  EXPECT_TRUE(p.messages.shown.empty());
+}
+
+TEST(VariablesButton, TheFloatingWindowCoversNoButtonOfTheActiveEditor) {
+  const struct {
+    const char* editor;
+    void (*show)(MainWindow&);
+  } cases[] = {
+      {"command editor", [](MainWindow& w) { w.show_command_editor(); }},
+      {"estimation window", [](MainWindow& w) { w.show_estimation(1); }},
+      {"data editor", [](MainWindow& w) { w.show_data_editor(); }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.editor);
+    Program p;
+    c.show(p.window);
+    QMdiSubWindow* active = p.window.findChild<QMdiArea*>()->activeSubWindow();
+    ASSERT_NE(active, nullptr);
+    p.window.speed_button("Variables")->trigger();
+    const QRect placed = p.window.variables_window()->frameGeometry();
+    EXPECT_GE(placed.height(), 150);
+    EXPECT_GE(placed.width(), 300);
+    int buttons = 0;
+    for (const QAbstractButton* b : active->widget()->findChildren<QAbstractButton*>()) {
+      if (!b->isVisible()) continue;
+      ++buttons;
+      const QRect at(b->mapToGlobal(QPoint(0, 0)), b->size());
+      EXPECT_FALSE(placed.intersects(at)) << b->text().toStdString();
+    }
+    EXPECT_GT(buttons, 0);
+  }
+}
 
 TEST(VariablesWindow, ANameDoubleClickedOrDraggedGoesIntoTheEditingBoxes) {
   Program p;

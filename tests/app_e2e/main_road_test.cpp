@@ -315,6 +315,65 @@ TEST(MainRoad, EquationCorrectedInTheEnginesEditorComesBackToTheWindow) {
   EXPECT_EQ(estimation->nonlin()->toPlainText().trimmed(), "LC INPT LY INFL R");
 }
 
+// An equation the estimator refuses, corrected in the engine's editor from the Backtracking
+// Menu, and a new sample typed there: the window's boxes show the equation and the sample
+// of the estimate once the request is over.
+TEST(MainRoad, TheBoxesShowTheEquationAndSampleEstimatedAfterACorrection) {
+  LeastSquaresSession session;
+  ASSERT_TRUE(session.start(51));  // fully modified least squares, no drift
+  EstimationWindow* estimation = session.window.estimation();
+  QTest::keyClicks(estimation->nonlin(), "LC INPT LY");
+  QTest::keyClicks(estimation->window_size(), "4");
+
+  std::string page;
+  QString refused;
+  DialogDriver driver(std::chrono::seconds(60));
+  driver.then("messageBox", e2e::keep_message(refused))
+      .then("Tget1option", [](QWidget* form) { choose(form, "estimate new equation over a new sample period"); })
+      .then("Teditor",
+            [](QWidget* form) {
+              auto* editor = child<QPlainTextEdit>(form, "editor");
+              editor->setPlainText(editor->toPlainText().replace("INPT ", ""));
+              click(form, "ok");
+            })
+      .then("Tgetstr", [](QWidget* form) { e2e::answer(form, "1970Q1 1999Q4"); })
+      .then("Tget1option", [](QWidget* form) { choose(form, "Bartlett lag window"); });
+  read_page_and_return(driver, page);
+  ASSERT_TRUE(estimation->start());
+  ASSERT_TRUE(driver.finish()) << driver.failure() << "\nforms answered: " << driver.seen().size();
+  EXPECT_TRUE(refused.contains("intercept")) << refused.toStdString();
+  EXPECT_NE(page.find("from 1970Q1 to 1999Q4"), std::string::npos) << page;
+  EXPECT_EQ(estimation->nonlin()->toPlainText().trimmed(), "LC LY");
+  EXPECT_EQ(estimation->period1()->currentText(), "1970Q1");
+  EXPECT_EQ(estimation->period2()->currentText(), "1999Q4");
+}
+
+// A non-linear formula the engine refuses, corrected in its editor: the window's box shows
+// the formula estimated.
+TEST(MainRoad, AFormulaCorrectedInTheEnginesEditorComesBackToTheWindow) {
+  LeastSquaresSession session;
+  ASSERT_TRUE(session.start(42));  // non-linear least squares
+  EstimationWindow* estimation = session.window.estimation();
+  QTest::keyClicks(estimation->nonlin(), "LC = A0 + A1*LY)");
+
+  std::string page;
+  QString refused;
+  DialogDriver driver(std::chrono::seconds(60));
+  driver.then("messageBox", e2e::keep_message(refused))
+      .then("Teditor",
+            [](QWidget* form) {
+              child<QPlainTextEdit>(form, "editor")->setPlainText("LC = A0 + A1*LY");
+              click(form, "ok");
+            })
+      .then("Tvargrid", [](QWidget* form) { click(form, "ok"); });
+  read_page_and_return(driver, page);
+  ASSERT_TRUE(estimation->start());
+  ASSERT_TRUE(driver.finish()) << driver.failure() << "\nforms answered: " << driver.seen().size();
+  EXPECT_TRUE(refused.contains("non-linear regression formula")) << refused.toStdString();
+  EXPECT_NE(page.find("LC = A0 + A1*LY\n"), std::string::npos) << page;
+  EXPECT_EQ(estimation->nonlin()->toPlainText().trimmed(), "LC = A0 + A1*LY");
+}
+
 // Moving-average errors chosen in the window's method menu: the lag list and the initial
 // values answered as a user answers them, the concentrated likelihood plotted before the
 // estimate (option 3 of the initial-value menu) and after it (with the results page), and

@@ -96,6 +96,44 @@ TEST(UserChoices, CancellingARefusedEquationLeavesTheSampleAsItWas) {
   }
 }
 
+// In the same file: after a subsample estimate the user types another end, starts an
+// equation with an unknown variable and cancels the engine's editor. The boxes keep what
+// was typed, and the next Start estimates over it.
+TEST(UserChoices, CancellingARefusedEquationKeepsTheTypedSample) {
+  e2e::ShownWindow s;
+  RecordedMessages messages;
+  ASSERT_TRUE(s.window.open_data_file(e2e::sample_file()));
+  ASSERT_TRUE(estimate_subsample(s.window));
+  EstimationWindow* estimation = s.window.estimation();
+  ASSERT_EQ(estimation->period2()->currentText(), "2000Q4");
+  estimation->period2()->lineEdit()->clear();
+  QTest::keyClicks(estimation->period2()->lineEdit(), "2008Q4");
+
+  estimation->nonlin()->setPlainText("LC INPT NOSUCH");
+  QString refused;
+  DialogDriver cancelled(std::chrono::seconds(60));
+  cancelled.then("messageBox", e2e::keep_message(refused))
+      .then("Teditor", [](QWidget* form) { click(form, "cancel"); });
+  ASSERT_TRUE(estimation->start());
+  ASSERT_TRUE(cancelled.finish()) << cancelled.failure() << "\nforms answered: " << cancelled.seen().size();
+  EXPECT_TRUE(refused.contains("NOSUCH")) << refused.toStdString();
+  EXPECT_EQ(estimation->period1()->currentText(), "1960Q1");
+  EXPECT_EQ(estimation->period2()->currentText(), "2008Q4");
+  EXPECT_EQ(estimation->nonlin()->toPlainText(), "LC INPT NOSUCH");
+
+  estimation->nonlin()->setPlainText("LC INPT LY");
+  std::string page;
+  DialogDriver estimated(std::chrono::seconds(60));
+  estimated.then("Tbegfin", e2e::keep_page(page))
+      .then("Tget1option", [](QWidget* form) { choose(form, "Move to Backtracking Menu"); })
+      .then("Tget1option", [](QWidget* form) { choose(form, "Return to Single Equation Estimation Window"); });
+  ASSERT_TRUE(estimation->start());
+  ASSERT_TRUE(estimated.finish()) << estimated.failure() << "\nforms answered: " << estimated.seen().size();
+  EXPECT_NE(page.find("observations used for estimation from 1960Q1 to 2008Q4"), std::string::npos) << page;
+  EXPECT_EQ(s.window.state().sample_end, 196);
+  EXPECT_EQ(estimation->period2()->currentText(), "2008Q4");
+}
+
 /// Save As as the user answers it: the file type chosen in the dialog, a name typed in
 /// its box, Enter.
 void save_as_typed(QWidget* dialog, const QString& type, const QString& typed) {
