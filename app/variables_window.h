@@ -40,6 +40,7 @@ class VariablesWindow : public QWidget {
   void ok();
 
   VariablesGrid* grid() const { return grid_; }
+  QPushButton* ok_button() const { return ok_; }
   /// The names as the grid holds them now.
   std::vector<std::string> names() const;
 
