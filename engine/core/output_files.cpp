@@ -1,11 +1,13 @@
 #include "engine/core/output_files.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <system_error>
 
 #include "engine/core/channels.h"
 #include "engine/core/dialog_bridge.h"
 #include "engine/core/file_names.h"
+#include "engine/core/path_in_message.h"
 #include "engine/core/report_writer.h"
 #include "engine/core/workspace.h"
 #include "shared/file_reading.h"
@@ -29,21 +31,12 @@ std::filesystem::path temp_file_path(std::string_view name) {
 std::string temp_file_message(std::string_view message, std::error_code why) {
   std::string folder = temp_folder_setting();
   while (folder.size() > 1 && folder.back() == '/') folder.pop_back();
-  const std::string reason = ": " + why.message();
-  // A long folder loses its middle, so that the message keeps every word of its own.
-  const std::size_t others = message.size() + 1 + reason.size();
-  const std::size_t room = kMessageWidth > others + 3 ? kMessageWidth - others - 3 : 0;
-  if (folder.size() > room + 3) {
-    const auto continues = [&](std::size_t at) { return (static_cast<unsigned char>(folder[at]) & 0xC0) == 0x80; };
-    std::size_t head = room / 2, tail = folder.size() - (room - room / 2);
-    while (head > 0 && continues(head)) --head;  // never inside a character's bytes
-    while (tail < folder.size() && continues(tail)) ++tail;
-    folder = folder.substr(0, head) + "..." + folder.substr(tail);
-  }
-  const std::string line = folder.empty() ? "There is no folder for temporary files" : folder + reason;
-  const std::size_t cut = message.find('\r');
-  if (cut == std::string_view::npos) return std::string(message) + "\r" + line;
-  return std::string(message.substr(0, cut)) + "\r" + line + std::string(message.substr(cut));
+  // The folder and the reason go on a line of their own after the message's first line; a
+  // long folder loses its middle, so that the message keeps every word of its own.
+  const std::size_t cut = std::min(message.find('\r'), message.size());
+  const std::string before = std::string(message.substr(0, cut)) + "\r";
+  if (folder.empty()) return before + "There is no folder for temporary files" + std::string(message.substr(cut));
+  return sentence_with_path(before, folder, ": " + why.message() + std::string(message.substr(cut)));
 }
 
 void OPENTEMPFILE(int mode, int& status) {
