@@ -4,16 +4,14 @@
 # include only what lies below it, and nothing with Qt); the program and the dialog library
 # share Qt code only through charts/ and qtshared/; shared/ stands below everything.
 
-# <folder>|<forbidden include prefixes...>[|<files of the folder the rule spares...>]; a
-# folder's rule holds for its subfolders too.
+# <folder>|<forbidden include prefixes...>; a folder's rule holds for its subfolders too.
 set(rules
   "engine/core|engine/data/ engine/single/ engine/diagnostics/ engine/multi/ engine/road/"
   "engine/data|engine/single/ engine/diagnostics/ engine/multi/ engine/road/"
   "engine/single|engine/diagnostics/ engine/multi/ engine/road/"
   # The estimators ask and show nothing themselves: the road lends them its questions and
-  # shows what they leave. The least-squares core, shared with the post-estimation tests,
-  # still shows its own failure message when its caller asks.
-  "engine/single|engine/core/dialog_bridge.h engine/core/menu_system.h engine/core/iteration_limit.h engine/core/results_page.h engine/core/plot_writer.h engine/core/screen_editor.h engine/core/initial_values.h engine/core/dependent_questions.h|engine/single/least_squares.cpp"
+  # shows what they leave.
+  "engine/single|engine/core/dialog_bridge.h engine/core/menu_system.h engine/core/iteration_limit.h engine/core/results_page.h engine/core/plot_writer.h engine/core/screen_editor.h engine/core/initial_values.h engine/core/dependent_questions.h"
   "engine/diagnostics|engine/multi/ engine/road/"
   "engine/multi|engine/road/"
   "engine|app/ dialogs/ charts/ qtshared/"
@@ -29,19 +27,8 @@ foreach(rule IN LISTS rules)
   list(GET parts 0 folder)
   list(GET parts 1 forbidden)
   string(REPLACE " " ";" forbidden "${forbidden}")
-  set(spared "")
-  list(LENGTH parts part_count)
-  if(part_count GREATER 2)
-    list(GET parts 2 spared)
-    string(REPLACE " " ";" spared "${spared}")
-  endif()
   file(GLOB_RECURSE sources "${SOURCE_DIR}/${folder}/*.cpp" "${SOURCE_DIR}/${folder}/*.h")
   foreach(source IN LISTS sources)
-    file(RELATIVE_PATH relative "${SOURCE_DIR}" "${source}")
-    list(FIND spared "${relative}" spared_at)
-    if(NOT spared_at EQUAL -1)
-      continue()
-    endif()
     file(STRINGS "${source}" includes REGEX "^[ \t]*#[ \t]*include[ \t]*\"")
     foreach(line IN LISTS includes)
       string(REGEX REPLACE "^[ \t]*#[ \t]*include[ \t]*\"([^\"]*)\".*" "\\1" header "${line}")

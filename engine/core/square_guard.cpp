@@ -78,17 +78,21 @@ int first_unsquarable(std::span<const double> data, long offset, std::span<const
   return first_refused(data, offset, list, first, last, n, ld, squares_finite);
 }
 
-bool SCALECHECK(std::span<const double> data, long offset, std::span<const int> list, int first, int last, int n,
-                int ld, bool show_message) {
+std::optional<OutOfScale> first_out_of_scale(std::span<const double> data, long offset, std::span<const int> list,
+                                             int first, int last, int n, int ld) {
   const auto usable = [](std::span<const double> column) { return column_scale(column) == Scale::kUsable; };
   const int j = first_refused(data, offset, list, first, last, n, ld, usable);
-  if (j < 0) return true;
-  if (show_message) {
-    const long start = static_cast<long>(list[static_cast<std::size_t>(j)] - 1) * ld + offset;
-    const Scale scale = column_scale(data.subspan(static_cast<std::size_t>(start), static_cast<std::size_t>(n)));
-    SHOWOK(kError, kNoHelp, scale_text(variable_name(list[static_cast<std::size_t>(j)]), scale));
-  }
-  return false;
+  if (j < 0) return std::nullopt;
+  const int variable = list[static_cast<std::size_t>(j)];
+  const long start = static_cast<long>(variable - 1) * ld + offset;
+  return OutOfScale{variable, column_scale(data.subspan(static_cast<std::size_t>(start), static_cast<std::size_t>(n)))};
+}
+
+bool SCALECHECK(std::span<const double> data, long offset, std::span<const int> list, int first, int last, int n,
+                int ld) {
+  const std::optional<OutOfScale> column = first_out_of_scale(data, offset, list, first, last, n, ld);
+  if (column) SHOWOK(kError, kNoHelp, scale_text(*column));
+  return !column;
 }
 
 std::string too_large_text(std::string_view name) {
@@ -103,6 +107,8 @@ std::string scale_text(std::string_view name, Scale scale) {
   }
   return {};
 }
+
+std::string scale_text(const OutOfScale& column) { return scale_text(variable_name(column.variable), column.scale); }
 
 void TOOLARGEMESSAGE(std::string_view name) { SHOWOK(kError, kNoHelp, too_large_text(name)); }
 

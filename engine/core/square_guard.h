@@ -7,6 +7,7 @@
 // checking each column's sum of squares covers all the cross products of a regression.
 #pragma once
 
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -35,13 +36,24 @@ enum class Scale {
 /// The scale of `values`. O(n).
 Scale column_scale(std::span<const double> values);
 
+/// A column out of scale: its variable and how it fails.
+struct OutOfScale {
+  int variable = 0;
+  Scale scale = Scale::kUsable;
+};
+
 /// The test of the data's scale that every estimator runs before its collinearity check,
 /// so that data out of scale are named as such instead of being called collinear. The
 /// columns of positions `first`..`last` of `list` are laid out as `first_unsquarable`
-/// reads them; the first, in list order, that is not usable is named in an error box
-/// (`scale_text`) when `show_message`. Returns false then. O(n·(last − first + 1)).
+/// reads them; the first, in list order, that is not usable, or nullopt when all are.
+/// Shows nothing. O(n·(last − first + 1)).
+std::optional<OutOfScale> first_out_of_scale(std::span<const double> data, long offset, std::span<const int> list,
+                                             int first, int last, int n, int ld);
+
+/// `first_out_of_scale`, naming the column it finds in an error box (`scale_text`). False
+/// then.
 bool SCALECHECK(std::span<const double> data, long offset, std::span<const int> list, int first, int last, int n,
-                int ld, bool show_message = true);
+                int ld);
 
 /// "The values of NAME are too large to be used - please scale them!"
 std::string too_large_text(std::string_view name);
@@ -49,6 +61,9 @@ std::string too_large_text(std::string_view name);
 /// `too_large_text(name)`, or for kTooSmall "The values of NAME are too small to be used -
 /// please scale them!"; empty for kUsable.
 std::string scale_text(std::string_view name, Scale scale);
+
+/// `scale_text` for the variable of `column`.
+std::string scale_text(const OutOfScale& column);
 
 /// Shows `too_large_text(name)` in an error box.
 void TOOLARGEMESSAGE(std::string_view name);

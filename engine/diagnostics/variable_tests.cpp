@@ -22,6 +22,7 @@
 #include "engine/diagnostics/state_restorer.h"
 #include "engine/single/estimation_state.h"
 #include "engine/single/estimation_titles.h"
+#include "engine/single/failure_notice.h"
 #include "engine/single/least_squares.h"
 #include "engine/single/result_report.h"
 #include "shared/exchange_slots.h"
@@ -41,7 +42,8 @@ double checked(double value) { return std::isfinite(value) ? printable(value) : 
 
 /// Estimates the equation the state now lists over the engine's sample: least squares, or
 /// for the IV methods two-stage least squares with the state's instruments. False when the
-/// regression cannot be computed.
+/// regression cannot be computed, after the memory message when scratch memory ran short
+/// (the one notice a quiet fit leaves).
 bool estimate_listed_equation(int code) {
   auto& s = single::estimation();
   if (!single::load_sample() || s.nused <= s.nregs) return false;
@@ -55,6 +57,7 @@ bool estimate_listed_equation(int code) {
     single::RESIDUALSUMMARY(mean_square, loglik, false);
     s.method = code;
   }
+  if (single::take_notice().kind == single::FailureNotice::Kind::kNoMemory) core::DISKSPACEMESSAGE();
   return s.status == single::status::kEstimated;
 }
 

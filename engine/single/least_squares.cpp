@@ -3,32 +3,35 @@
 #include <algorithm>
 #include <cmath>
 #include <new>
+#include <optional>
 #include <span>
 #include <string>
 #include <vector>
 
-#include "engine/core/dialog_bridge.h"
 #include "engine/core/likelihoods.h"
 #include "engine/core/message_lines.h"
 #include "engine/core/num/matrices.h"
 #include "engine/core/square_guard.h"
 #include "engine/core/workspace.h"
 #include "engine/single/estimation_state.h"
+#include "engine/single/failure_notice.h"
 
 namespace qorv::single {
 
 namespace {
 
-/// Ends a failed estimate: status 1 and, when asked, the message-file lines.
-int fail_with(core::MessageLines lines, bool show_message) {
+/// Ends a failed estimate: status 1 and, when asked, the notice of the message-file lines.
+int fail_with(core::MessageLines lines, bool with_notice) {
   estimation().status = status::kFailed;
-  if (show_message) core::SHOWMSGFILE(lines);
+  if (with_notice) leave_notice(lines);
   return 1;
 }
 
+/// Ends an estimate short of scratch memory: status 1 and the memory notice, asked for or
+/// not.
 int fail_short_of_memory() {
   estimation().status = status::kFailed;
-  core::DISKSPACEMESSAGE();
+  leave_no_memory_notice();
   return 1;
 }
 
@@ -49,33 +52,36 @@ bool counts_fit() {
          s.result.size() == static_cast<size_t>(block::kSize);
 }
 
-/// The data's scale, tested before the collinearity check: the dependent variable
-/// (through its actual values), the regressors and `instruments`. An estimate with a
-/// variable out of scale ends with status 1 and, when asked, the error box naming it;
-/// false then. The counts must fit.
-bool scale_fits(std::span<const int> instruments, bool show_message) {
-  auto& s = estimation();
+/// The first variable out of scale, in the order the data's scale is tested before the
+/// collinearity check: the dependent variable (through its actual values), the regressors,
+/// then `instruments`. The counts must fit.
+std::optional<core::OutOfScale> equation_out_of_scale(std::span<const int> instruments) {
+  const auto& s = estimation();
   const int n = s.nused;
   const int nobs = core::globals().nobs;
   const auto data = core::work_array();
-  bool fits = true;
   if (const core::Scale actual = core::column_scale(series_block(block::kActual).first(static_cast<size_t>(n)));
-      actual != core::Scale::kUsable) {
-    if (show_message) core::SHOWOK(core::kError, core::kNoHelp, core::scale_text(core::variable_name(s.eqvarlist[0]), actual));
-    fits = false;
-  } else {
-    const int last = static_cast<int>(instruments.size()) - 1;
-    fits = core::SCALECHECK(data, first_offset(), s.eqvarlist, 1, s.nregs, n, nobs, show_message) &&
-           core::SCALECHECK(data, first_offset(), instruments, 0, last, n, nobs, show_message);
-  }
-  if (!fits) s.status = status::kFailed;
-  return fits;
+      actual != core::Scale::kUsable)
+    return core::OutOfScale{s.eqvarlist[0], actual};
+  if (auto regressor = core::first_out_of_scale(data, first_offset(), s.eqvarlist, 1, s.nregs, n, nobs)) return regressor;
+  return core::first_out_of_scale(data, first_offset(), instruments, 0, static_cast<int>(instruments.size()) - 1, n,
+                                  nobs);
 }
 
-int ols_fit(bool show_message) {
+/// Whether the data are in scale. An estimate with a variable out of scale ends with status
+/// 1 and, when asked, the notice naming it. The counts must fit.
+bool scale_fits(std::span<const int> instruments, bool with_notice) {
+  const std::optional<core::OutOfScale> column = equation_out_of_scale(instruments);
+  if (!column) return true;
+  estimation().status = status::kFailed;
+  if (with_notice) leave_error_notice(core::scale_text(*column));
+  return false;
+}
+
+int ols_fit(bool with_notice) {
   auto& s = estimation();
-  if (!counts_fit()) return fail_with(core::msg::kSingularMatrix, show_message);
-  if (!scale_fits({}, show_message)) return 1;
+  if (!counts_fit()) return fail_with(core::msg::kSingularMatrix, with_notice);
+  if (!scale_fits({}, with_notice)) return 1;
   const int n = s.nused;
   const int k = s.nregs;
   std::vector<double> b, fit, work, m;
@@ -91,7 +97,7 @@ int ols_fit(bool show_message) {
   int fail = 0;
   core::PACKEDXTXSOLVE(core::work_array(), first_offset(), series_block(block::kActual),
                        s.eqvarlist, k, n, core::globals().nobs, 0, 0, b, fit, work, rss, m, fail);
-  if (fail != 0) return fail_with(core::msg::kSingularMatrix, show_message);
+  if (fail != 0) return fail_with(core::msg::kSingularMatrix, with_notice);
   std::copy(b.begin(), b.end(), s.result.begin() + block::kCoefficients);
   std::copy(fit.begin(), fit.end(), s.result.begin() + block::kFitted);
   std::copy(work.begin(), work.begin() + n, s.result.begin() + block::kResiduals);
@@ -103,15 +109,15 @@ int ols_fit(bool show_message) {
 
 }  // namespace
 
-int ORDINARYLEASTSQUARES(bool show_message) {
+int ORDINARYLEASTSQUARES(bool with_notice) {
   core::clear_numerical_failure();
-  return ols_fit(show_message);
+  return ols_fit(with_notice);
 }
 
-void RESIDUALSUMMARY(double& mean_square, double& loglik, bool show_message) {
+void RESIDUALSUMMARY(double& mean_square, double& loglik, bool with_notice) {
   auto& s = estimation();
   if (!method_row(s.method).residuals_given) {
-    if (ORDINARYLEASTSQUARES(show_message) != 0) return;
+    if (ORDINARYLEASTSQUARES(with_notice) != 0) return;
   }
   long double sum = 0.0L;
   for (double e : series_block(block::kResiduals)) sum += static_cast<long double>(e) * e;
@@ -121,13 +127,13 @@ void RESIDUALSUMMARY(double& mean_square, double& loglik, bool show_message) {
   loglik = s.loglik;
 }
 
-void LSQCORE(bool show_message) {
+void LSQCORE(bool with_notice) {
   auto& s = estimation();
   core::clear_numerical_failure();
   s.status = status::kEstimated;
   const int l = s.ninstr;
   if (!counts_fit() || l < 1 || s.instrlist.size() != static_cast<size_t>(l)) {
-    fail_with(core::msg::kSingularInstruments, show_message);
+    fail_with(core::msg::kSingularInstruments, with_notice);
     return;
   }
   const int n = s.nused;
@@ -157,10 +163,10 @@ void LSQCORE(bool show_message) {
   }
   for (int v : s.instrlist)
     if (v < 1 || v > g.nvars) {
-      fail_with(core::msg::kSingularInstruments, show_message);
+      fail_with(core::msg::kSingularInstruments, with_notice);
       return;
     }
-  if (!scale_fits(s.instrlist, show_message)) return;
+  if (!scale_fits(s.instrlist, with_notice)) return;
   const long offset = first_offset();
   // First stage: each regressor, and the dependent variable, projected on the
   // instruments; the instrument cross products are inverted once.
@@ -172,7 +178,7 @@ void LSQCORE(bool show_message) {
     core::PACKEDXTXSOLVE(data, offset, column, first_list, l, n, g.nobs, 0,
                          j == 0 ? 0 : core::kSolveReuseInverse, b1, fit, work, rss, m1, fail);
     if (fail != 0) {
-      fail_with(core::msg::kSingularInstruments, show_message);
+      fail_with(core::msg::kSingularInstruments, with_notice);
       return;
     }
     if (j == 0)
@@ -185,7 +191,7 @@ void LSQCORE(bool show_message) {
   core::PACKEDXTXSOLVE(hat, 0, series_block(block::kActual), second_list, k, n, n, 0, 0, b, fit,
                        work, grss, m2, fail);
   if (fail != 0) {
-    fail_with(core::msg::kSingularInstruments, show_message);
+    fail_with(core::msg::kSingularInstruments, with_notice);
     return;
   }
   std::copy(b.begin(), b.end(), s.result.begin() + block::kCoefficients);

@@ -5,9 +5,11 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/message_lines.h"
 #include "engine/core/num/numerical_state.h"
 #include "engine/core/workspace.h"
 #include "engine/single/estimation_state.h"
+#include "engine/single/failure_notice.h"
 #include "engine/single/least_squares.h"
 #include "tests/engine/single/macro_fixture.h"
 #include "tests/support/dialog_script/dialog_script.h"
@@ -108,6 +110,14 @@ class SmallIv : public qorv::testing::EngineTest {
  protected:
   void SetUp() override {
     EngineTest::SetUp();
+    load_data();
+    estimation().eqvarlist = {1, 2, 3};
+    begin_estimate(method::kIv);
+    ASSERT_TRUE(load_sample());
+  }
+
+  /// Y, INPT, X, Z and Z2 over observations 1-6, the sample.
+  static void load_data() {
     auto& g = core::globals();
     g.nobs = 6;
     g.nvars = 5;
@@ -123,11 +133,10 @@ class SmallIv : public qorv::testing::EngineTest {
       core::data_at(t, 4) = z[t - 1];
       core::data_at(t, 5) = 2.0 * z[t - 1] - 1.0;  // an exact combination of INPT and Z
     }
+    const char* const names[] = {"Y", "INPT", "X", "Z", "Z2"};
+    for (int v = 1; v <= 5; ++v) core::set_variable(v, names[v - 1], "");
     g.sample_start = 1;
     g.sample_end = 6;
-    estimation().eqvarlist = {1, 2, 3};
-    begin_estimate(method::kIv);
-    ASSERT_TRUE(load_sample());
   }
 };
 
@@ -154,18 +163,63 @@ TEST_F(SmallIv, AnInstrumentThatIsACombinationOfOthersFails) {
   EXPECT_EQ(core::numerical_state().failure, 1);
 }
 
-// An instrument too large to be squared is named, not taken for a singular instrument set.
-TEST_F(SmallIv, AnInstrumentTooLargeToSquareIsNamed) {
-  core::set_variable(4, "Z", "");
-  core::data_at(3, 4) = -1e300;
-  estimation().instrlist = {2, 4};
-  estimation().ninstr = 2;
-  LSQCORE(true);
-  EXPECT_EQ(estimation().status, status::kFailed);
-  EXPECT_NE(dialog_script::transcript_text().find(
-                "message error 0 The values of Z are too large to be used - please scale them!"),
-            std::string::npos)
-      << dialog_script::transcript_text();
+// A failed fit shows nothing itself: asked for its notice, it leaves the message-file lines
+// of a singular matrix, or the error box naming the first variable out of scale (before any
+// collinearity test could blame it); a quiet fit leaves nothing.
+TEST_F(SmallIv, AFailedFitLeavesItsNoticeAndShowsNothing) {
+  const core::MessageLines none{0, 0};
+  const struct {
+    const char* why;
+    std::vector<int> equation, instruments;  ///< no instruments: OLS
+    int t, variable;  ///< observation t of the variable set to value; t 0: all of it times value
+    double value;
+    core::MessageLines lines;
+    std::string text;
+  } cases[] = {
+      {"OLS on INPT, Z and Z2 = 2Z - 1", {1, 2, 4, 5}, {}, 0, 0, 0.0, core::msg::kSingularMatrix, ""},
+      {"OLS, a regressor too large", {1, 2, 3}, {}, 3, 3, 1e300, none,
+       "The values of X are too large to be used - please scale them!"},
+      {"OLS, the dependent variable too small", {1, 2, 3}, {}, 0, 1, 1e-300, none,
+       "The values of Y are too small to be used - please scale them!"},
+      {"OLS, too large ahead of collinear", {1, 2, 4, 5}, {}, 2, 5, -1e300, none,
+       "The values of Z2 are too large to be used - please scale them!"},
+      {"IV, instruments INPT, Z and Z2", {1, 2, 3}, {2, 4, 5}, 0, 0, 0.0, core::msg::kSingularInstruments, ""},
+      {"IV, an instrument too large", {1, 2, 3}, {2, 4}, 3, 4, -1e300, none,
+       "The values of Z are too large to be used - please scale them!"},
+  };
+  for (const auto& c : cases) {
+    for (const bool with_notice : {true, false}) {
+      SCOPED_TRACE(::testing::Message() << c.why << (with_notice ? ", with its notice" : ", quiet"));
+      load_data();
+      if (c.t > 0) core::data_at(c.t, c.variable) = c.value;
+      if (c.t == 0 && c.variable > 0)
+        for (int t = 1; t <= 6; ++t) core::data_at(t, c.variable) *= c.value;
+      auto& s = estimation();
+      s.eqvarlist = c.equation;
+      s.instrlist = c.instruments;
+      s.ninstr = static_cast<int>(c.instruments.size());
+      begin_estimate(c.instruments.empty() ? method::kOls : method::kIv);
+      ASSERT_TRUE(load_sample());
+      dialog_script::reset();
+      if (c.instruments.empty())
+        EXPECT_EQ(ORDINARYLEASTSQUARES(with_notice), 1);
+      else
+        LSQCORE(with_notice);
+      EXPECT_EQ(s.status, status::kFailed);
+      EXPECT_EQ(dialog_script::transcript_text(), "");
+      const FailureNotice notice = take_notice();
+      if (!with_notice) {
+        EXPECT_EQ(notice.kind, FailureNotice::Kind::kNone);
+      } else if (c.text.empty()) {
+        EXPECT_EQ(notice.kind, FailureNotice::Kind::kMessageFile);
+        EXPECT_EQ(notice.lines.first, c.lines.first);
+        EXPECT_EQ(notice.lines.last, c.lines.last);
+      } else {
+        EXPECT_EQ(notice.kind, FailureNotice::Kind::kError);
+        EXPECT_EQ(notice.text, c.text);
+      }
+    }
+  }
 }
 
 }  // namespace
