@@ -14,6 +14,15 @@ using Index = std::size_t;
 constexpr int kLambdaTrials = 10;
 constexpr double kLengthTolerance = 0.1;
 
+/// The least-squares solution v of [R; (λD)^½]v = [head; 0] through the factors of the λ
+/// last tried, `head` being (Q'c)₁..ₘ for some c of n values: v = (X'X + λD)⁻¹X'c.
+bool solve_damped(StepSystem& system, std::span<const double> head, std::span<double> v) {
+  std::fill(system.work.begin(), system.work.end(), 0.0);
+  std::copy(head.begin(), head.end(), system.work.begin());
+  core::apply_qt(system.damped, system.work);
+  return core::solve_upper(system.damped, system.work, v);
+}
+
 /// The factors of [R; (λD)^½] and the step v(λ) = (X'X + λD)⁻¹X'z into `v`.
 bool damped_solve(StepSystem& system, double lambda, std::span<double> v) {
   const auto um = static_cast<Index>(system.m), un = static_cast<Index>(system.n);
@@ -23,11 +32,7 @@ bool damped_solve(StepSystem& system, double lambda, std::span<double> v) {
     stacked[j * 2 * um + um + j] = std::sqrt(lambda * system.scale[j]);
   }
   if (!core::householder_qr(stacked, 2 * system.m, system.m, system.damped)) return false;
-  // The least-squares solution of [R; (λD)^½]v = [(Q'z)₁..ₘ; 0].
-  std::fill(system.work.begin(), system.work.end(), 0.0);
-  std::copy(system.fitted.begin(), system.fitted.end(), system.work.begin());
-  core::apply_qt(system.damped, system.work);
-  return core::solve_upper(system.damped, system.work, v);
+  return solve_damped(system, system.fitted, v);
 }
 
 }  // namespace
@@ -97,6 +102,19 @@ bool levenberg_step(StepSystem& system, TrustRegion& region, std::span<double> v
   return true;
 }
 
+bool reaches_radius(const StepSystem& system, const TrustRegion& region, std::span<const double> v) {
+  return scaled_length(system, v) >= (1.0 - kLengthTolerance) * region.radius;
+}
+
+bool accelerate(StepSystem& system, std::span<const double> curvature, std::span<double> a) {
+  if (curvature.size() != static_cast<Index>(system.n) || a.size() != static_cast<Index>(system.m)) return false;
+  std::vector<double> rotated(curvature.begin(), curvature.end());
+  core::apply_qt(system.regressors, rotated);
+  if (!solve_damped(system, std::span<const double>(rotated).first(a.size()), a)) return false;
+  for (double& value : a) value = -value;
+  return true;
+}
+
 double update_region(const StepSystem& system, TrustRegion& region, double lambda, std::span<const double> v,
                      double before, double after) {
   const auto um = static_cast<Index>(system.m), un = static_cast<Index>(system.n);
@@ -119,7 +137,7 @@ double update_region(const StepSystem& system, TrustRegion& region, double lambd
     if (far_up || shrink < 0.1) shrink = 0.1;
     region.radius = shrink * std::min(region.radius, 10.0 * length);
     region.lambda = lambda / shrink;
-  } else if (lambda == 0.0 || ratio >= 0.75) {
+  } else if (lambda == 0.0 || ratio >= kGoodRatio) {
     region.radius = 2.0 * length;
     region.lambda = 0.5 * lambda;
   }

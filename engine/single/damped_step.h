@@ -19,6 +19,10 @@
 
 namespace qorv::single {
 
+/// A step whose actual fall is at least this fraction of the predicted fall doubles the
+/// radius.
+inline constexpr double kGoodRatio = 0.75;
+
 /// The factors of one step regression, built once for every λ tried at a point.
 struct StepSystem {
   int n = 0, m = 0;
@@ -53,12 +57,24 @@ double scaled_length(const StepSystem& system, std::span<const double> v);
 /// finite. Cost: up to 10 times 6m³ flops.
 bool levenberg_step(StepSystem& system, TrustRegion& region, std::span<double> v);
 
+/// Whether the step v found by levenberg_step reaches the region's boundary (its scaled
+/// length within the tolerance of the radius, or beyond it): false for a plain step
+/// shorter than the region.
+bool reaches_radius(const StepSystem& system, const TrustRegion& region, std::span<const double> v);
+
+/// The geodesic acceleration a (m values) of the damped step levenberg_step found last:
+/// a = −(X'X + λD)⁻¹X'c for c (n values) the second directional derivative of the fitted
+/// values along that step, so that v + a/2 follows the model's curvature along the step
+/// as well as its slope. False when the lengths do not fit or a value is not finite.
+/// Cost: 4n·m + 3m² flops.
+bool accelerate(StepSystem& system, std::span<const double> curvature, std::span<double> a);
+
 /// Moré's update of the region after the step v of damping λ (0: a plain step) took the
 /// sum of squares from `before` to `after` (infinite where the model is missing); returns
 /// the ratio of the actual fall to the fall the linear model predicts, |Xv|² + 2λ·v'Dv.
 /// Below 1/4 the radius shrinks, by half or (when the sum rose) by as much as the fall along
 /// v would have to be cut to fit a parabola, at most tenfold, and λ grows as the radius
-/// falls; at 3/4 or above, or for a plain step, the radius becomes twice |D^½v| and λ
+/// falls; at kGoodRatio or above, or for a plain step, the radius becomes twice |D^½v| and λ
 /// halves.
 double update_region(const StepSystem& system, TrustRegion& region, double lambda, std::span<const double> v,
                      double before, double after);

@@ -27,13 +27,39 @@ bool all_present(std::span<const double> values) {
                       [](double v) { return v == limits::kMissing || !std::isfinite(v); });
 }
 
+/// The forward difference along a damped step v that gives the second directional
+/// derivative of the fitted values, as a fraction of v.
+constexpr double kCurvatureStep = 0.1;
+/// The geodesic acceleration a of a damped step v is used while 2|D^½a| is at most this
+/// fraction of |D^½v|: beyond it the model bends too much across the step for the
+/// parabola through θ + v + a/2 to follow it.
+constexpr double kLargestAcceleration = 0.75;
+/// Doublings of the radius tried from one point.
+constexpr int kMostDoublings = 10;
+
+/// The minimand and its rounding error at theta.
+struct Minimand {
+  double value = 0.0;
+  double rounding = 0.0;
+};
+
+/// A descending damped trial kept while a radius twice as long is tried from the same
+/// point: the point, its fitted values, residuals and minimand, and the region it leaves.
+struct KeptTrial {
+  std::vector<double> theta, fitted, residuals;
+  Minimand value;
+  TrustRegion region;
+};
+
 /// The iteration's arrays, sized once.
 struct Work {
   int n = 0, m = 0, l = 0;
   std::vector<double> fitted, plus, minus, residuals, trial_fitted, trial_residuals, jacobian, projected, step, fit, scratch, inverse,
       instrument_inverse, coefficients;
   std::vector<double> direction, second;  // the full step; a trial point
+  std::vector<double> acceleration, curvature;  // of a damped step: m and n values
   StepSystem system;                     // the step regression's factors and the damping's scale
+  KeptTrial kept;
   std::vector<int> columns;             // 0, 1..m: regressors of the step regression
   std::vector<int> instrument_columns;  // 0, 1..l
 };
@@ -96,12 +122,6 @@ bool regress(const NonLinearProblem& p, Work& w) {
   return fail == 0;
 }
 
-/// The minimand and its rounding error at theta.
-struct Minimand {
-  double value = 0.0;
-  double rounding = 0.0;
-};
-
 /// Evaluates the model at theta into `fitted`, `residuals` and the minimand (Σ e², or e'Pe
 /// with instruments); false on a missing value.
 bool evaluate(const NonLinearProblem& p, std::span<const double> theta, Work& w, std::span<double> fitted,
@@ -159,21 +179,72 @@ bool build_system(const NonLinearProblem& p, Work& w) {
   return step_regressors(p, w) && build_step_system(regressors_of(w), w.residuals, w.n, w.m, w.system);
 }
 
-/// A damped step from theta, where Gauss-Newton cannot go on (damped_step.h): the step of
-/// the trust region, the region shrunk and the step tried again until the minimand at
-/// theta + step falls enough beside the fall the linear model predicts; into `trial` and
-/// `next`. False when none does before the step stops moving theta. The step system is
-/// built at theta.
+/// The trial point of the damped step w.step (v) from theta, into `trial`: θ + v + a/2,
+/// a the geodesic acceleration along v (damped_step.h) from the second directional
+/// derivative of the fitted values by a forward difference of h = kCurvatureStep along v,
+/// (2/h)((f(θ + hv) − f(θ))/h − Xv), projected on the instruments when there are any;
+/// θ + v where that cannot be had or 2|D^½a| > kLargestAcceleration·|D^½v|.
+void damped_trial(const NonLinearProblem& p, std::span<const double> theta, Work& w, std::span<double> trial) {
+  const auto n = static_cast<Index>(w.n);
+  for (Index i = 0; i < trial.size(); ++i) trial[i] = theta[i] + kCurvatureStep * w.step[i];
+  bool accelerated = p.model(trial, w.plus) && all_present(w.plus);
+  for (Index t = 0; t < n && accelerated; ++t) {
+    long double slope = 0.0L;
+    for (Index j = 0; j < trial.size(); ++j) slope += static_cast<long double>(w.jacobian[j * n + t]) * w.step[j];
+    w.curvature[t] = 2.0 / kCurvatureStep * ((w.plus[t] - w.fitted[t]) / kCurvatureStep - static_cast<double>(slope));
+  }
+  if (accelerated && w.l > 0) {
+    accelerated = project(p, w.curvature, w);
+    std::copy(w.fit.begin(), w.fit.end(), w.curvature.begin());
+  }
+  accelerated = accelerated && accelerate(w.system, w.curvature, w.acceleration) &&
+                2.0 * scaled_length(w.system, w.acceleration) <= kLargestAcceleration * scaled_length(w.system, w.step);
+  for (Index i = 0; i < trial.size(); ++i) trial[i] = theta[i] + w.step[i] + (accelerated ? 0.5 * w.acceleration[i] : 0.0);
+}
+
+/// A damped step from theta, where Gauss-Newton cannot go on (damped_step.h): the trial
+/// of the trust region's step, the region shrunk and the step tried again until the
+/// minimand at the trial falls enough beside the fall the linear model predicts; while a
+/// step that reached the region's boundary was predicted well (kGoodRatio), the radius
+/// is doubled from the same point, up to kMostDoublings times, and the longer step kept
+/// when it lowers the minimand further (the derivatives serve for all). Into `trial` and
+/// `next`; false when none descends before the step stops moving theta. The step system
+/// is built at theta.
 bool damped_descent(const NonLinearProblem& p, std::span<const double> theta, Work& w, const Minimand& current,
                     TrustRegion& region, std::vector<double>& trial, Minimand& next) {
-  while (true) {
-    if (!levenberg_step(w.system, region, w.step)) return false;
-    if (steps_within(w.step, theta, std::numeric_limits<double>::epsilon())) return false;
-    for (Index i = 0; i < trial.size(); ++i) trial[i] = theta[i] + w.step[i];
+  bool kept = false;
+  const auto swap_kept = [&] {
+    trial.swap(w.kept.theta);
+    w.trial_fitted.swap(w.kept.fitted);
+    w.trial_residuals.swap(w.kept.residuals);
+  };
+  const auto back_to_kept = [&] {
+    swap_kept();
+    next = w.kept.value;
+    region = w.kept.region;
+    return true;
+  };
+  for (int doublings = 0;;) {
+    if (!levenberg_step(w.system, region, w.step) ||
+        steps_within(w.step, theta, std::numeric_limits<double>::epsilon()))
+      return kept && back_to_kept();
+    const bool boundary = reaches_radius(w.system, region, w.step);
+    damped_trial(p, theta, w, trial);
     const bool present = evaluate(p, trial, w, w.trial_fitted, w.trial_residuals, next);
     const double after = present ? next.value : std::numeric_limits<double>::infinity();
     const double lambda = region.lambda;
-    if (update_region(w.system, region, lambda, w.step, current.value, after) >= kLeastRatio) return true;
+    const double ratio = update_region(w.system, region, lambda, w.step, current.value, after);
+    if (!(ratio >= kLeastRatio && (!kept || after < w.kept.value.value))) {
+      if (kept) return back_to_kept();
+      continue;
+    }
+    if (ratio < kGoodRatio || !boundary || doublings == kMostDoublings) return true;
+    ++doublings;
+    kept = true;
+    swap_kept();
+    w.kept.value = next;
+    w.kept.region = region;
+    w.kept.region.radius = scaled_length(w.system, w.step);
   }
 }
 
@@ -206,6 +277,11 @@ NonLinearFit GAUSSNEWTON(const NonLinearProblem& p, std::span<const double> star
   w.coefficients.resize(l);
   w.direction.resize(m);
   w.second.resize(m);
+  w.acceleration.resize(m);
+  w.curvature.resize(n);
+  w.kept.theta.resize(m);
+  w.kept.fitted.resize(n);
+  w.kept.residuals.resize(n);
   for (int j = 0; j <= w.m; ++j) w.columns.push_back(j);
   for (int j = 0; j <= w.l; ++j) w.instrument_columns.push_back(j);
   out.status = NonLinearStatus::kConverged;

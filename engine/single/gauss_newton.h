@@ -94,7 +94,12 @@ double derivative_step(double theta);
 ///    with D the columns' largest squared norms and λ such that the step's length in D's
 ///    scale is about the region's radius (first kFirstRadius times θ's length), taken when
 ///    the minimand falls by at least kLeastRatio of the fall its linear model predicts,
-///    the radius shrunk and the step tried again otherwise. From then on the plain step of
+///    the radius shrunk and the step tried again otherwise. The damped step v is bent by
+///    its geodesic acceleration a to v + a/2 (the model's second directional derivative
+///    along v, by a forward difference, fitted as the step is) unless 2|D^½a| > 0.75|D^½v|;
+///    a step on the region's boundary whose fall was well predicted is tried again from
+///    the same point with the radius doubled, and the longer one kept while it lowers the
+///    minimand further. From then on the plain step of
 ///    3 is tried only where it lies within the region (or is small, for 5) and taken where
 ///    in full it does not raise the minimand, a damped step elsewhere; each step, plain or
 ///    damped, sets the radius by how well the fall was predicted. When the region shrinks
@@ -105,7 +110,7 @@ double derivative_step(double theta);
 ///    taken at the estimates (no damping: a singular J'J there fails, kSingular).
 /// Cost per step: (2m + 1) model evaluations and n·m²/2 multiply-adds; each halving one
 /// more evaluation, a step of grace 2m + 1 more; a damped step 2n·m² flops for the QR
-/// factors and, for each radius tried, one more evaluation and up to 60m³ flops.
+/// factors and, for each radius tried, two more evaluations and up to 60m³ flops.
 NonLinearFit GAUSSNEWTON(const NonLinearProblem& problem, std::span<const double> start);
 
 }  // namespace qorv::single
