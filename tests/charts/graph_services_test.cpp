@@ -43,8 +43,9 @@ TEST(GraphServices, SaveDialogOpensInTheLastFolderUsed) {
   QObject::connect(&answer, &QTimer::timeout, [&] {
     auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
     if (dialog == nullptr || !dialog->isVisible()) return;
-    answer.stop();
-    opened_in = dialog->directory().absolutePath();
+    // Answered again at each tick until the dialog closes: the folder the dialog loads in
+    // the background may reset the name box between the typing and the Enter.
+    if (opened_in.isEmpty()) opened_in = dialog->directory().absolutePath();
     dialog->selectFile(pictures.filePath("fit.png"));
     static_cast<QDialog*>(dialog)->accept();  // as pressing Enter in the name box
   });
@@ -70,8 +71,7 @@ TEST(GraphServices, ABareNameGetsItsExtensionInLowerCase) {
     QTimer answer;
     QObject::connect(&answer, &QTimer::timeout, [&] {
       auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
-      if (dialog == nullptr || !dialog->isVisible()) return;
-      answer.stop();
+      if (dialog == nullptr || !dialog->isVisible()) return;  // answered until it closes
       dialog->selectNameFilter(dialog->nameFilters().value(c.type));
       emit dialog->filterSelected(dialog->selectedNameFilter());
       dialog->selectFile(dir.filePath("fit"));
