@@ -194,9 +194,10 @@ std::filesystem::path session_folder(std::string_view configured) {
     return published;
   const std::filesystem::path base = resolve_temp_folder(configured).folder;
   if (base.empty()) return {};
-  const std::filesystem::path own = base / ("run-" + std::to_string(::getpid()));
-  std::error_code ec;
-  return std::filesystem::is_directory(own, ec) ? own : base;
+  const std::filesystem::path own = base / (std::string(kRunFolderPrefix) + std::to_string(::getpid()));
+  struct stat st {};
+  const bool ours = ::lstat(own.c_str(), &st) == 0 && S_ISDIR(st.st_mode) && st.st_uid == ::getuid();
+  return ours ? own : base;
 }
 
 }  // namespace temp_files

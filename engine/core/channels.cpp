@@ -298,12 +298,15 @@ bool close_channel(int unit, CloseMode mode) {
   }
   if (c.scratch) return close_scratch(c, mode == CloseMode::kDelete) || mode == CloseMode::kDelete;
   if (c.temporary) return close_temporary(c, mode);
-  c.stream = {};  // closes the stream
+  errno = 0;
+  if (c.stream.file && std::fclose(c.stream.file.release()) != 0 && !c.for_reading) failed(c.error);
   if (mode == CloseMode::kDelete) {
     std::error_code ec;
     std::filesystem::remove(c.path, ec);
+    return true;
   }
-  return true;
+  if (c.error != 0) table().failure = c.error;
+  return c.error == 0;
 }
 
 std::error_code last_channel_failure() { return {table().failure, std::generic_category()}; }

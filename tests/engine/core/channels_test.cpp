@@ -18,6 +18,7 @@
 #include "engine/core/engine_state.h"
 #include "engine/core/list_directed.h"
 #include "tests/support/engine/engine_fixture.h"
+#include "tests/support/file_size_limit.h"
 #include "tests/support/scratch_folder.h"
 
 namespace {
@@ -187,6 +188,28 @@ TEST_F(ChannelsTest, ScratchFilesAreMadeOnceAndRewrittenInPlace) {
 
   reset_engine_state();
   EXPECT_TRUE(fs::is_empty(dir_)) << "the reset deletes the scratch files";
+}
+
+// A file system with little room left: a channel that writes its file directly reports
+// the failed writing at its close, in every mode, and says why.
+TEST_F(ChannelsTest, EveryWritingModeReportsAFullDiskAtItsClose) {
+  const struct {
+    const char* name;
+    OpenMode mode;
+  } modes[] = {{"new", OpenMode::kNew}, {"append", OpenMode::kAppend}, {"scratch", OpenMode::kScratch},
+               {"temporary", OpenMode::kTemporary}};
+  for (const auto& m : modes) {
+    SCOPED_TRACE(m.name);
+    const fs::path path = file(std::string(m.name) + ".txt");
+    const std::string said = zv_test::with_file_size_limit(1024, [&]() -> std::string {
+      if (!open_channel(20, path, m.mode)) return "not opened";
+      for (int i = 0; i < 200; ++i) write_record(20, std::string(60, 'x'));
+      if (close_channel(20)) return "the close said the file was whole";
+      if (last_channel_failure() != std::errc::file_too_large) return "reason " + last_channel_failure().message();
+      return "";
+    });
+    EXPECT_EQ(said, "");
+  }
 }
 
 TEST_F(ChannelsTest, ClosedChannelTakesNothingAndCreatesNoFile) {
