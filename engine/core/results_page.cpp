@@ -1,4 +1,3 @@
-#include "engine/core/path_in_message.h"
 #include "engine/core/results_page.h"
 
 #include <algorithm>
@@ -9,6 +8,7 @@
 #include "engine/core/dialog_bridge.h"
 #include "engine/core/engine_state.h"
 #include "engine/core/output_files.h"
+#include "engine/core/path_in_message.h"
 #include "engine/core/report_writer.h"
 #include "engine/core/text_format.h"
 #include "engine/core/workspace.h"

@@ -340,6 +340,7 @@ NonLinearFit GAUSSNEWTON(const NonLinearProblem& p, std::span<const double> star
       return out;
     }
     Minimand next;
+    bool graced = false;  // a step of grace took the derivatives at its trial point
     if (plain) {
       std::copy(w.step.begin(), w.step.end(), w.direction.begin());
       const bool converged = steps_within(w.direction, theta, kStepTolerance);
@@ -356,6 +357,7 @@ NonLinearFit GAUSSNEWTON(const NonLinearProblem& p, std::span<const double> star
           // next: the two are taken together (two iterations) when they end below the
           // current minimand, where halving would creep along the valley.
           taken = grace_step(p, trial, w, current, next);
+          graced = true;
           if (taken) ++out.iterations;
         }
         // Else the largest fraction 1/2, 1/4, ... of the step that does not raise the
@@ -379,6 +381,13 @@ NonLinearFit GAUSSNEWTON(const NonLinearProblem& p, std::span<const double> star
     // Gauss-Newton cannot go on from here: a damped step, the end when none descends. The
     // first trust region reaches kFirstRadius times θ's own length in the damping's scale.
     if (!damped) {
+      // The damped steps start from the derivatives at theta, not at a failed step of grace.
+      if (graced) {
+        if (const NonLinearStatus s = derivatives(p, theta, w); s != NonLinearStatus::kConverged) {
+          out.status = s;
+          return out;
+        }
+      }
       if (!build_system(p, w)) {
         cannot_go_on();
         return out;
