@@ -6,9 +6,7 @@
 
 #include <unistd.h>
 
-#include <cstdio>
 #include <filesystem>
-#include <fstream>
 #include <string>
 
 #include "engine/core/channels.h"
@@ -17,6 +15,7 @@
 #include "engine/data/data_import.h"
 #include "shared/file_reading.h"
 #include "tests/support/dialog_script/dialog_script.h"
+#include "tests/support/line_feed_file.h"
 
 namespace {
 
@@ -28,16 +27,7 @@ class LineFeedFile {
   LineFeedFile()
       : path_(std::filesystem::temp_directory_path() /
               ("zv-import-benchmark-" + std::to_string(::getpid()) + ".csv")) {
-    const std::string head = "obs,X\n1,2\n2,3\n3,5\n";
-    std::ofstream out(path_, std::ios::binary | std::ios::trunc);
-    out << head;
-    const std::string block(1 << 20, '\n');
-    std::size_t left = file_reading::kMaxFileBytes - head.size();
-    while (left > 0) {
-      const std::size_t n = left < block.size() ? left : block.size();
-      out.write(block.data(), static_cast<std::streamsize>(n));
-      left -= n;
-    }
+    written_ = zv_test::write_line_feed_file(path_);
   }
   ~LineFeedFile() {
     std::error_code ignored;
@@ -47,9 +37,11 @@ class LineFeedFile {
   LineFeedFile& operator=(const LineFeedFile&) = delete;
 
   const std::filesystem::path& path() const { return path_; }
+  bool written() const { return written_; }
 
  private:
   std::filesystem::path path_;
+  bool written_ = false;
 };
 
 const LineFeedFile& line_feed_file() {
@@ -59,6 +51,10 @@ const LineFeedFile& line_feed_file() {
 
 void BM_ImportTextOfLineFeeds(benchmark::State& state) {
   const std::filesystem::path& path = line_feed_file().path();
+  if (!line_feed_file().written()) {
+    state.SkipWithError("the file could not be written");
+    return;
+  }
   core::reset_engine_state();
   for (auto _ : state) {
     dialog_script::reset();

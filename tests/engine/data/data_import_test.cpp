@@ -24,6 +24,7 @@
 #include "shared/file_reading.h"
 #include "tests/support/engine/engine_fixture.h"
 #include "tests/support/sanitizers.h"
+#include "tests/support/line_feed_file.h"
 #include "tests/support/scratch_folder.h"
 
 namespace qorv::data {
@@ -125,16 +126,6 @@ TEST_F(DataImport, TsdFileReplacesTheWorkspace) {
             "check the imported data carefully before using it!");
 }
 
-/// The head of a delimited file: a names row and three rows of data.
-constexpr std::string_view kLineFeedFileHead = "obs,X\n1,2\n2,3\n3,5\n";
-
-/// A delimited file of the largest size the data input takes: its head, then line feeds up
-/// to the cap.
-void write_line_feed_file(const std::filesystem::path& path) {
-  std::ofstream out(path, std::ios::binary);
-  out << kLineFeedFileHead << std::string(file_reading::kMaxFileBytes - kLineFeedFileHead.size(), '\n');
-}
-
 /// Bytes of address space the process holds.
 std::size_t address_space_in_use() {
   std::ifstream statm("/proc/self/statm");
@@ -160,13 +151,13 @@ std::size_t address_space_in_use() {
 TEST_F(DataImport, AFileOfLineFeedsUpToTheCapReadsInAFewTimesItsSize) {
   const zv_test::ScratchFolder folder("zv-line-feeds");
   const auto path = folder / "feeds.csv";
-  write_line_feed_file(path);
+  ASSERT_TRUE(zv_test::write_line_feed_file(path));
   ASSERT_EQ(std::filesystem::file_size(path), file_reading::kMaxFileBytes);
   open_path(path);
   const auto records = read_all_records(kUnit, BlankRecords::kDrop);
   core::close_channel(kUnit);
   ASSERT_TRUE(records.has_value());
-  EXPECT_EQ(records->size(), 4 + file_reading::kMaxFileBytes - kLineFeedFileHead.size());
+  EXPECT_EQ(records->size(), 4 + file_reading::kMaxFileBytes - zv_test::kLineFeedFileHead.size());
   EXPECT_EQ(records->kept(), 4u);
   EXPECT_EQ((*records)[3], "3,5");
 
