@@ -65,7 +65,7 @@ std::string single(const std::string& equation, int method, const std::string& m
          std::to_string(method) + " once\n" + more;
 }
 
-std::string nonlinear(const std::string& formula) {
+std::string nonlinear_estimate_script(const std::string& formula) {
   return "menu 1039 -> 4 once\ntext -> \"" + formula + "\" once\nvalues -> 0 0 once\nstring -> \"1 12\" once\nmenu 1034 -> 2 once\n";
 }
 
@@ -95,8 +95,8 @@ TEST_F(ScaleRoad, ValuesOutOfScaleAreNamedBeforeCollinearity) {
       {"OLS, a regressor at 1e300", 2, 0, single("Y INPT XL", 1), "The values of XL" + large},
       {"GARCH, the mean equation at 1e-300", 2, 0, single("YS INPT X", 9, garch_answers), "The values of YS" + small},
       {"GARCH, the variance equation at 1e-300", 2, 0, single("Y INPT X", 9, garch_answers), "The values of XS" + small},
-      {"NLS, the dependent variable at 1e300", 2, 0, nonlinear("XL = A + B*X"), "The values of XL" + large},
-      {"NLS, a variable of the formula at 1e-300", 2, 0, nonlinear("Y = A + B*XS"), "The values of XS" + small},
+      {"NLS, the dependent variable at 1e300", 2, 0, nonlinear_estimate_script("XL = A + B*X"), "The values of XL" + large},
+      {"NLS, a variable of the formula at 1e-300", 2, 0, nonlinear_estimate_script("Y = A + B*XS"), "The values of XS" + small},
       {"VAR at 1e-300", 3, 1, var("YS X & INPT"), "The values of YS" + small},
       {"VAR at 1e300", 3, 1, var("Y XL & INPT"), "The values of XL" + large},
       {"cointegrating VAR at 1e-300", 3, 2, cvar("Y XS", "1 12"), "The values of XS" + small},
