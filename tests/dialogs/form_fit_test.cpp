@@ -2,30 +2,37 @@
 // choice list is as wide as its caption, at the settings' fonts and at one and a half
 // times them (pictures in the screenshots folder).
 #include <QPlainTextEdit>
+#include <QRadioButton>
+#include <QScrollArea>
 #include <QScrollBar>
 #include <cstdlib>
 #include <fstream>
 #include <string>
+#include <vector>
 
 #include "shared/ini_file.h"
 #include "shared/pravel_api.h"
 #include "shared/settings.h"
 #include "shared/temp_files.h"
 #include "tests/dialogs/dialog_driver.h"
+#include "tests/support/dialog_exports.h"
 
 namespace {
 
 using dialog_driver::child;
 using dialog_driver::click;
 using dialog_driver::DialogDriver;
+using zv_test::field;
 
-/// Sets both font sets of the settings file to `size` points (the defaults are 10).
-void set_font_sizes(int size) {
+/// Sets both font sets of the settings file to `size` points (the defaults are 10), the
+/// main font to `family` when one is given.
+void set_font_sizes(int size, const std::string& family = {}) {
   ini::IniFile file = ini::IniFile::load();
   settings::Font main = settings::main_font(file);
   settings::Font fixed = settings::fixed_font(file);
   main.size = size;
   fixed.size = size;
+  if (!family.empty()) main.name = family;
   settings::set_main_font(file, main);
   settings::set_fixed_font(file, fixed);
   ASSERT_TRUE(file.save());
@@ -95,6 +102,51 @@ TEST(FormFit, ChoiceListIsAsWideAsItsCaption) {
     EXPECT_TRUE(driver.finish()) << driver.failure();
   }
   set_font_sizes(10);
+}
+
+TEST(FormFit, MenuOptionsStayWholeAtALargerMainFont) {
+  const std::vector<std::string> post_regression = {
+      "0. Move to Backtracking Menu",
+      "1. Display regression results again",
+      "2. Move to Hypothesis Testing Menu",
+      "3. List/plot/save residuals and fitted values",
+      "4. Standard, White and Newey-West adjusted variance matrices",
+      "5. Estimate/test (possibly non-linear) functions of parameters",
+      "6. Plot the leverage measures of the regression (OLS)",
+      "7. Save the leverage measures of the regression (OLS)",
+      "8. Forecast",
+      "9. Plot of forecast values only"};
+  const std::string title = "Post Regression Menu";
+  const std::string before = settings::main_font(ini::IniFile::load()).name;
+  // A short menu fills the form; a long one (the same options twice) scrolls.
+  for (const std::size_t count : {post_regression.size(), 2 * post_regression.size()}) {
+    SCOPED_TRACE(count);
+    set_font_sizes(13, "DejaVu Serif");
+    std::string options;
+    for (std::size_t i = 0; i < count; ++i) options += field(post_regression[i % post_regression.size()], 80);
+    DialogDriver driver;
+    driver.then("Tget1option", [](QWidget* form) {
+      QApplication::processEvents();
+      const auto* scroll = child<QScrollArea>(form, "scrollBox");
+      EXPECT_EQ(scroll->horizontalScrollBar()->value(), 0);
+      for (const QRadioButton* radio : form->findChildren<QRadioButton*>()) {
+        SCOPED_TRACE(radio->text().toStdString());
+        // The whole button, circle and text, lies inside the visible part of the box.
+        const QRect shown(radio->mapTo(scroll->viewport(), QPoint(0, 0)), radio->size());
+        EXPECT_GE(shown.left(), 0);
+        EXPECT_LE(shown.right(), scroll->viewport()->width());
+        EXPECT_GE(radio->width(), radio->sizeHint().width());
+        EXPECT_GE(radio->height(), radio->fontMetrics().height());
+      }
+      click(form, "cancel");
+    });
+    const int16_t titlelen = static_cast<int16_t>(title.size()), nopts = static_cast<int16_t>(count), width = 80,
+                  help = 0;
+    int16_t status = 0, index = 0;
+    GET1OPTIONP(&titlelen, &nopts, &width, &help, &status, &index, title.data(), options.data());
+    EXPECT_TRUE(driver.finish()) << driver.failure();
+  }
+  set_font_sizes(10, before);
 }
 
 }  // namespace
