@@ -105,11 +105,6 @@ void OptionForm::fit_to_font() {
   resize(size);
 }
 
-void OptionForm::changeEvent(QEvent* event) {
-  Form::changeEvent(event);
-  if (event->type() == QEvent::FontChange) fit_to_font();
-}
-
 int OptionForm::index() const { return buttons_->checkedId(); }
 
 void OptionForm::set_index(int index) {

@@ -42,8 +42,6 @@ class OptionForm : public Form {
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
-  /// A new font sizes the form again.
-  void changeEvent(QEvent* event) override;
   void keyPressEvent(QKeyEvent* event) override;
 
  private:
@@ -51,7 +49,7 @@ class OptionForm : public Form {
   bool handle_key(int key);
   /// Sizes the title, the rows and the form to the current font: every option whole, the
   /// form within the screen, where the options scroll when they do not fit.
-  void fit_to_font();
+  void fit_to_font() override;
 
   QStringList options_;     ///< the option texts as passed
   QPlainTextEdit* title_;   ///< the menu's title above the options

@@ -1,6 +1,5 @@
 #include "dialogs/options_form.h"
 
-#include <QEvent>
 #include <QFontMetrics>
 #include <QPushButton>
 #include <QScreen>
@@ -55,11 +54,6 @@ void OptionsForm::fit_to_font() {
   if (const QScreen* screen = this->screen())
     size = size.boundedTo(screen->availableGeometry().size() - QSize(0, 100));
   resize(size);
-}
-
-void OptionsForm::changeEvent(QEvent* event) {
-  Form::changeEvent(event);
-  if (event->type() == QEvent::FontChange) fit_to_font();
 }
 
 }  // namespace pravel

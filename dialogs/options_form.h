@@ -21,13 +21,9 @@ class OptionsForm : public Form {
   OptionsForm(QWidget* parent, const QString& title, const QStringList& options);
   CheckButtonGroup* group() const { return group_; }
 
- protected:
-  /// A new font sizes the form again.
-  void changeEvent(QEvent* event) override;
-
  private:
   /// Sizes the group and the form to the current font, within the screen.
-  void fit_to_font();
+  void fit_to_font() override;
 
   QStringList items_;        ///< the option texts
   CheckButtonGroup* group_;  ///< the options

@@ -4,6 +4,7 @@
 #include <QPlainTextEdit>
 #include <QRadioButton>
 #include <QScrollArea>
+#include <QTableWidget>
 #include <QScrollBar>
 #include <cstdlib>
 #include <fstream>
@@ -146,6 +147,25 @@ TEST(FormFit, MenuOptionsStayWholeAtALargerMainFont) {
     GET1OPTIONP(&titlelen, &nopts, &width, &help, &status, &index, title.data(), options.data());
     EXPECT_TRUE(driver.finish()) << driver.failure();
   }
+  set_font_sizes(10, before);
+}
+
+TEST(FormFit, ValueGridRowsHoldTheirTextAtALargerMainFont) {
+  const std::string before = settings::main_font(ini::IniFile::load()).name;
+  set_font_sizes(13, "DejaVu Serif");
+  DialogDriver driver;
+  driver.then("Tvargrid", [](QWidget* form) {
+    const auto* grid = child<QTableWidget>(form, "grid");
+    EXPECT_GE(grid->rowHeight(0), grid->fontMetrics().height());
+    click(form, "cancel");
+  });
+  const std::string msg = "Initial values of the parameters:";
+  const std::string names = field("A0", 14) + field("A1", 14);
+  const int16_t msglen = static_cast<int16_t>(msg.size()), n = 2, namewidth = 14, help = 0;
+  double values[2] = {0.5, 1.5};
+  int16_t status = 0;
+  GetValuesP(values, msg.data(), names.data(), &status, &msglen, &n, &namewidth, &help);
+  EXPECT_TRUE(driver.finish()) << driver.failure();
   set_font_sizes(10, before);
 }
 
