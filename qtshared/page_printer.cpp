@@ -72,14 +72,18 @@ std::vector<QStringList> paginate(const QStringList& lines, const settings::Prin
 
 namespace {
 
+double widest_line(const QStringList& lines, const QFontMetricsF& metrics) {
+  double widest = 0.0;
+  for (const QString& line : lines) widest = std::max(widest, metrics.horizontalAdvance(line));
+  return widest;
+}
+
 /// `font`, made smaller where needed so that the widest of `lines` fits `width` pixels of
 /// `device`.
 QFont fitting_font(const QFont& font, const QStringList& lines, QPaintDevice& device, double width) {
   QFont fitted = font;
   for (int attempt = 0; attempt < 8; ++attempt) {
-    const QFontMetricsF metrics(fitted, &device);
-    double widest = 0.0;
-    for (const QString& line : lines) widest = std::max(widest, metrics.horizontalAdvance(line));
+    const double widest = widest_line(lines, QFontMetricsF(fitted, &device));
     if (widest <= width) break;
     // Glyph widths do not scale exactly with the size: shrink a little more and measure again.
     const double factor = width / widest * 0.99;
@@ -99,21 +103,21 @@ bool print_lines(QPrinter& printer, const QStringList& lines, const QFont& font)
   const ini::IniFile file = ini::IniFile::load();
   const settings::Printing printing = settings::printing(file);
   const double page_width = printer.pageRect(QPrinter::DevicePixel).width();
-  // The header lines are as wide as the text's widest line or narrower.
-  const QStringList header{QString::fromStdString(printing.user_name), print_date(QDateTime::currentDateTime())};
-  const QFont used = fitting_font(font, lines + header, printer, page_width);
+  const QString date = print_date(QDateTime::currentDateTime());
+  QStringList printed_lines = lines;
+  if (printing.print_date) printed_lines << QString::fromStdString(printing.user_name) << date;
+  const QFont used = fitting_font(font, printed_lines, printer, page_width);
   const QScreen* screen = QGuiApplication::primaryScreen();
   const double dpi = screen != nullptr ? screen->logicalDotsPerInchX() : 96.0;
   const double blank = QFontMetricsF(used).horizontalAdvance(QString(78, ' ')) / 78.0 / dpi;
   int margin = left_margin(printer.pageRect(QPrinter::Millimeter).width(), blank);
   // The margin never pushes the widest line off the paper.
   const QFontMetricsF printed(used, &printer);
-  double widest = 0.0;
-  for (const QString& line : lines + header) widest = std::max(widest, printed.horizontalAdvance(line));
+  const double widest = widest_line(printed_lines, printed);
   const double printed_blank = printed.horizontalAdvance(QLatin1Char(' '));
   if (printed_blank > 0.0)
     margin = std::min(margin, std::max(0, static_cast<int>(std::floor((page_width - widest) / printed_blank))));
-  const std::vector<QStringList> pages = paginate(lines, printing, margin, header.back());
+  const std::vector<QStringList> pages = paginate(lines, printing, margin, date);
 
   QPainter painter;
   if (!painter.begin(&printer)) return false;

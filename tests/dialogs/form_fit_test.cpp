@@ -106,21 +106,15 @@ TEST(FormFit, ChoiceListIsAsWideAsItsCaption) {
 }
 
 TEST(FormFit, MenuOptionsStayWholeAtALargerMainFont) {
-  const std::vector<std::string> post_regression = {
-      "0. Move to Backtracking Menu",
-      "1. Display regression results again",
-      "2. Move to Hypothesis Testing Menu",
-      "3. List/plot/save residuals and fitted values",
-      "4. Standard, White and Newey-West adjusted variance matrices",
-      "5. Estimate/test (possibly non-linear) functions of parameters",
-      "6. Plot the leverage measures of the regression (OLS)",
-      "7. Save the leverage measures of the regression (OLS)",
-      "8. Forecast",
-      "9. Plot of forecast values only"};
+  // The longest options of the Post Regression Menu.
+  const std::vector<std::string> post_regression = {"1. Display regression results again",
+                                                    "4. Standard, White and Newey-West adjusted variance matrices",
+                                                    "5. Estimate/test (possibly non-linear) functions of parameters",
+                                                    "7. Save the leverage measures of the regression (OLS)"};
   const std::string title = "Post Regression Menu";
   const std::string before = settings::main_font(ini::IniFile::load()).name;
-  // A short menu fills the form; a long one (the same options twice) scrolls.
-  for (const std::size_t count : {post_regression.size(), 2 * post_regression.size()}) {
+  // A short menu fills the form; a long one (the same options four times) scrolls.
+  for (const std::size_t count : {post_regression.size(), 4 * post_regression.size()}) {
     SCOPED_TRACE(count);
     set_font_sizes(13, "DejaVu Serif");
     std::string options;
@@ -130,6 +124,7 @@ TEST(FormFit, MenuOptionsStayWholeAtALargerMainFont) {
       QApplication::processEvents();
       const auto* scroll = child<QScrollArea>(form, "scrollBox");
       EXPECT_EQ(scroll->horizontalScrollBar()->value(), 0);
+      EXPECT_LE(form->height(), form->screen()->availableGeometry().height());
       for (const QRadioButton* radio : form->findChildren<QRadioButton*>()) {
         SCOPED_TRACE(radio->text().toStdString());
         // The whole button, circle and text, lies inside the visible part of the box.
