@@ -179,6 +179,10 @@ TEST(DataEditor, TypedValuesAreReadInTheUsersLocaleAndRegisteredByGo) {
   };
   const Case cases[] = {{QLocale(QLocale::English, QLocale::UnitedStates), "1,234.5", 1234.5, "1234.5"},
                         {QLocale(QLocale::German, QLocale::Germany), "1.234,5", 1234.5, "1234,5"},
+                        {QLocale(QLocale::German, QLocale::Germany), "2.5", 2.5, "2,5"},
+                        {QLocale(QLocale::German, QLocale::Germany), "2,5", 2.5, "2,5"},
+                        {QLocale(QLocale::French, QLocale::France), "-0,25", -0.25, "-0,25"},
+                        {QLocale(QLocale::English, QLocale::UnitedStates), "2,5", kNone, "*NONE*"},
                         {QLocale(QLocale::English, QLocale::UnitedStates), "abc", kNone, "*NONE*"},
                         {QLocale(QLocale::English, QLocale::UnitedStates), "*NONE*", kNone, "*NONE*"}};
   for (const Case& c : cases) {
