@@ -12,6 +12,7 @@
 #include <QTest>
 
 #include <filesystem>
+#include <memory>
 
 #include "app/command_editor.h"
 #include "app/data_editor.h"
@@ -207,14 +208,23 @@ TEST(HelpTopics, ATopicOpensAboveTheFloatingVariablesWindow) {
   help->close();
 }
 
+/// Help > Search over the help file, `word` typed into its search box.
+struct HelpSearch {
+  explicit HelpSearch(const char* word) {
+    qtshared::help::set_file(std::filesystem::path(ZV_SOURCE_DIR) / "dialogs" / "help" / "zelvorin.hlp");
+    dialog = std::make_unique<HelpIndexDialog>(HelpIndexDialog::Mode::kSearch);
+    dialog->show();
+    QApplication::setActiveWindow(dialog.get());
+    dialog->search_box()->setFocus();
+    QTest::keyClicks(dialog->search_box(), word);
+  }
+  std::unique_ptr<HelpIndexDialog> dialog;
+};
+
 // Enter in Help > Search shows the selected topic and leaves the list open for another.
 TEST(HelpTopics, EnterInTheSearchShowsTheSelectedTopic) {
-  qtshared::help::set_file(std::filesystem::path(ZV_SOURCE_DIR) / "dialogs" / "help" / "zelvorin.hlp");
-  HelpIndexDialog search(HelpIndexDialog::Mode::kSearch);
-  search.show();
-  QApplication::setActiveWindow(&search);
-  search.search_box()->setFocus();
-  QTest::keyClicks(search.search_box(), "variables");
+  HelpSearch typed("variables");
+  HelpIndexDialog& search = *typed.dialog;
   ASSERT_GT(search.list()->count(), 0);
   search.list()->setCurrentRow(search.list()->count() - 1);
   const int chosen = search.list()->currentItem()->data(Qt::UserRole).toInt();
@@ -229,12 +239,8 @@ TEST(HelpTopics, EnterInTheSearchShowsTheSelectedTopic) {
 // Help > Search: the topics whose title starts with the word typed come first, so that
 // Enter opens one of them.
 TEST(HelpTopics, SearchListsTitlesStartingWithTheWordFirst) {
-  qtshared::help::set_file(std::filesystem::path(ZV_SOURCE_DIR) / "dialogs" / "help" / "zelvorin.hlp");
-  HelpIndexDialog search(HelpIndexDialog::Mode::kSearch);
-  search.show();
-  QApplication::setActiveWindow(&search);
-  search.search_box()->setFocus();
-  QTest::keyClicks(search.search_box(), "Data");
+  HelpSearch typed("Data");
+  HelpIndexDialog& search = *typed.dialog;
   QStringList titles;
   for (int i = 0; i < search.list()->count(); ++i) titles << search.list()->item(i)->text();
   // The help file's titles that start with "Data", in its order, then the rest.
