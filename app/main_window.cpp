@@ -103,6 +103,7 @@ MainWindow::MainWindow(const fs::path& ini_path, QWidget* parent)
   estimation_ = new EstimationWindow(state_);
   estimation_->open_plot = [this](const QString& path) { open_plot(path); };
   estimation_->request_done = [this] { show_sample_status(); };
+  estimation_->sample_chosen = [this] { show_status_line(); };
   estimation_frame_ = mdi_->addSubWindow(estimation_);
   estimation_frame_->setWindowTitle(estimation_->windowTitle());
   estimation_frame_->hide();
@@ -399,6 +400,10 @@ void MainWindow::show_sample_status() {
   estimation_frame_->setWindowTitle(estimation_->windowTitle());
   editor_->set_caption();
   refresh_commands();
+  show_status_line();
+}
+
+void MainWindow::show_status_line() {
   const DataShape& s = state_.ws.shape;
   if (!state_.data_loaded || s.nobs < 1) {
     status_label_->clear();

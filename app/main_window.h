@@ -179,6 +179,9 @@ class MainWindow : public QMainWindow {
   /// The status line, the estimation window's lists and period boxes and the
   /// data-dependent controls show the program's copy of the data set.
   void show_sample_status();
+  /// The status line and the command editor's show the data set's counts and the program's
+  /// sample.
+  void show_status_line();
   void open_action();
   void save_action();
   void save_as_action();
