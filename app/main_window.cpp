@@ -12,11 +12,13 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPlainTextEdit>
+#include <QScreen>
 #include <QMenuBar>
 #include <QStatusBar>
 #include <QToolBar>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <cstdlib>
 
 #include "app/engine_link.h"
@@ -45,9 +47,16 @@ namespace fs = std::filesystem;
 
 namespace {
 
+/// The free area of the screen `window` is on.
+QRect screen_room(const QWidget* window) {
+  const QScreen* screen = QGuiApplication::screenAt(window->geometry().center());
+  if (screen == nullptr) screen = window->screen();
+  return screen != nullptr ? screen->availableGeometry() : QRect(0, 0, 1024, 768);
+}
+
 /// The two lines of the status bar. The main window takes the status bar's minimum size,
 /// not its hint, so the lines set that minimum themselves whenever their texts or font
-/// change: the window is never narrower than the longer line.
+/// change: the window is never narrower than the longer line, unless the screen is.
 class StatusLines : public QWidget {
  public:
   using QWidget::QWidget;
@@ -58,7 +67,7 @@ class StatusLines : public QWidget {
     if (event->type() == QEvent::LayoutRequest) {
       if (QWidget* bar = parentWidget()) {
         if (bar->layout() != nullptr) bar->layout()->invalidate();
-        bar->setMinimumWidth(bar->minimumSizeHint().width());
+        bar->setMinimumWidth(std::min(bar->minimumSizeHint().width(), screen_room(window()).width()));
       }
     }
     return done;
@@ -327,6 +336,17 @@ void MainWindow::settle_folders() {
 }
 
 void MainWindow::place_window() {
+  // The child windows are kept whole, which makes the main window at least as large as the
+  // largest of them, where the screen has room. Where it has not (a large scale factor, a
+  // small screen), the main window keeps to the screen and its area scrolls instead.
+  const QSize whole = minimumSizeHint();
+  const QRect room = screen_room(this);
+  if (whole.width() > room.width() || whole.height() > room.height()) {
+    mdi_->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    mdi_->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    mdi_->updateGeometry();  // the layout keeps the minimum measured above until told
+    layout()->activate();
+  }
   const AppSettings& s = state_.settings;
   const QSize designed(640, 480);
   setGeometry(qtshared::place_on_screen(s.position_default ? StoredGeometry{{}, {}, designed.width(), designed.height()}

@@ -123,9 +123,10 @@ TEST(ProgramStart, AStartUpWarningWaitsPastTheSplashWindow) {
 /// The program, started offscreen with its settings in `config` and working in `folder`;
 /// `in_child` runs in the child before the program does.
 void start_offscreen_program(QProcess& program, const fs::path& config, const fs::path& folder,
-                   std::function<void()> in_child = {}) {
+                   std::function<void()> in_child = {}, const QProcessEnvironment& extra = {}) {
   QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
   environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+  environment.insert(extra);
   environment.insert(QStringLiteral("XDG_CONFIG_HOME"), QString::fromStdString(config.string()));
   environment.insert(QStringLiteral("HOME"), QString::fromStdString(folder.string()));
   program.setProcessEnvironment(environment);
@@ -232,6 +233,30 @@ TEST(ProgramStart, AFileSizeLimitFailsTheWriteInsteadOfEndingTheProgram) {
   EXPECT_EQ(end_by_sigterm_once_caught(program), "status 0");
   EXPECT_EQ(whole_file_text(config / "zelvorin.ini"), before);
   EXPECT_TRUE(unfinished_saves(config).empty());
+}
+
+// On a 1600 x 900 screen at a scale of 2 (800 x 450 to the program) the main window opens
+// within the screen, though its child windows at their smallest are wider than that.
+TEST(ProgramStart, TheMainWindowOpensWithinTheScreenAtScaleTwo) {
+  TestHome home;
+  const fs::path config = home.path / "cfg";
+  fs::create_directories(config);
+  std::ofstream(config / "zelvorin.ini") << "[Position]\nDefault=0\n";  // the place is written at exit
+  std::ofstream(home.path / "screen.json")
+      << R"({"screens": [{"name": "s", "x": 0, "y": 0, "width": 1600, "height": 900, "logicalDpi": 96, "dpr": 1}]})";
+  QProcessEnvironment scaled;
+  scaled.insert(QStringLiteral("QT_QPA_PLATFORM"),
+                QStringLiteral("offscreen:configfile=") + QString::fromStdString((home.path / "screen.json").string()));
+  scaled.insert(QStringLiteral("QT_SCALE_FACTOR"), QStringLiteral("2"));
+  QProcess program;
+  start_offscreen_program(program, config, home.path, {}, scaled);
+  EXPECT_EQ(end_by_sigterm_once_caught(program), "status 0");
+  const ini::IniFile written = ini::IniFile::load(config / "zelvorin.ini");
+  const int left = written.get_int("Position", "Left", -1), width = written.get_int("Position", "Width", 0);
+  EXPECT_GE(left, 0);
+  EXPECT_GT(width, 0);
+  EXPECT_LE(left + width, 800);
+  EXPECT_LE(written.get_int("Position", "Height", 0), 450);
 }
 #endif
 
