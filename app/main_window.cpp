@@ -18,7 +18,6 @@
 #include <QToolBar>
 #include <QVBoxLayout>
 
-#include <algorithm>
 #include <cstdlib>
 
 #include "app/engine_link.h"
@@ -56,7 +55,7 @@ QRect screen_room(const QWidget* window) {
 
 /// The two lines of the status bar. The main window takes the status bar's minimum size,
 /// not its hint, so the lines set that minimum themselves whenever their texts or font
-/// change: the window is never narrower than the longer line, unless the screen is.
+/// change: the window is never narrower than the longer line.
 class StatusLines : public QWidget {
  public:
   using QWidget::QWidget;
@@ -67,7 +66,7 @@ class StatusLines : public QWidget {
     if (event->type() == QEvent::LayoutRequest) {
       if (QWidget* bar = parentWidget()) {
         if (bar->layout() != nullptr) bar->layout()->invalidate();
-        bar->setMinimumWidth(std::min(bar->minimumSizeHint().width(), screen_room(window()).width()));
+        bar->setMinimumWidth(bar->minimumSizeHint().width());
       }
     }
     return done;
