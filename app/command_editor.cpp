@@ -16,6 +16,7 @@
 #include "app/engine_request.h"
 #include "app/equation_box.h"
 #include "shared/exchange_slots.h"
+#include "shared/language_words.h"
 
 namespace zelvorin {
 
@@ -85,8 +86,8 @@ void CommandEditor::build() {
   layout->addWidget(memo_, 1);
 
   auto* bottom = new QHBoxLayout;
-  functions_ = word_list(kFunctionWords);
-  commands_ = word_list(kCommandWords);
+  functions_ = word_list(language_words::kEditorFunctionOrder);
+  commands_ = word_list(language_words::kProgramEditorCommands);
   functions_->setToolTip(QStringLiteral("Functions"));
   commands_->setToolTip(QStringLiteral("Commands"));
   go_ = new QPushButton(QStringLiteral("&Go"));
