@@ -1,5 +1,8 @@
 #include "app/app_settings.h"
 
+#include "app/engine_link.h"
+#include "shared/exchange_slots.h"
+
 namespace zelvorin {
 
 namespace {
@@ -60,6 +63,10 @@ void write_option_settings(ini::IniFile& file, const AppSettings& s, const Store
   settings::set_main_font(file, s.main_font);
   settings::set_fixed_font(file, s.fixed_font);
   file.set_bool("Editors", "ClearBoxes", s.clear_boxes);
+}
+
+void register_engine_settings(const AppSettings& s) {
+  engine::register_int(slots::kLinesPerPage, s.printing.lines_per_page);
 }
 
 QFont to_qfont(const settings::Font& font) {

@@ -33,6 +33,7 @@ struct AppSettings {
   settings::Font main_font;          ///< Fonts/Mainfont...
   settings::Font fixed_font;         ///< Fonts/Fixedfont...
   bool clear_boxes = false;          ///< Editors/ClearBoxes
+  bool operator==(const AppSettings&) const = default;
 };
 
 /// Reads every key, giving the default for a missing or unreadable one.
@@ -47,6 +48,10 @@ void write_exit_settings(ini::IniFile& file, const AppSettings& s,
 /// What the options dialog writes on OK, in the file's order.
 void write_option_settings(ini::IniFile& file, const AppSettings& s, const StoredGeometry& main,
                            const std::optional<StoredGeometry>& vars);
+
+/// Tells the engine the settings it reads (the lines per page of a printed results page).
+/// Called at start and after the options dialog's OK.
+void register_engine_settings(const AppSettings& s);
 
 /// The toolkit font of a stored font (family, size, bold, italic).
 QFont to_qfont(const settings::Font& font);

@@ -17,6 +17,7 @@
 #include "app/equation_box.h"
 #include "qtshared/help.h"
 #include "shared/exchange_slots.h"
+#include "shared/language_words.h"
 
 namespace zelvorin {
 
@@ -86,8 +87,8 @@ void CommandEditor::build() {
   layout->addWidget(memo_, 1);
 
   auto* bottom = new QHBoxLayout;
-  functions_ = word_list(kFunctionWords);
-  commands_ = word_list(kCommandWords);
+  functions_ = word_list(language_words::kEditorFunctionOrder);
+  commands_ = word_list(language_words::kProgramEditorCommands);
   functions_->setToolTip(QStringLiteral("Functions"));
   commands_->setToolTip(QStringLiteral("Commands"));
   go_ = new QPushButton(QStringLiteral("&Go"));

@@ -4,20 +4,12 @@
 #include <cctype>
 #include <cstdlib>
 
+#include "shared/language_words.h"
 #include "shared/names.h"
 #include "app/engine_link.h"
 #include "qtshared/typed_number.h"
 
 namespace zelvorin {
-
-const std::array<std::string_view, 26> kFunctionWords = {
-    "LOG",  "EXP",     "ABS",   "SQRT", "SIN", "COS", "SUM",  "UNIFORM", "NORMAL",
-    "RANK", "PHI",     "CPHI",  "SIGN", "INVNORM", "SORT", "ORDER", "MIN", "MAX",
-    "CSUM", "MEAN",    "STD",   "RATE", "DIRACC", "HPF", "MAV", "GDL"};
-
-const std::array<std::string_view, 21> kCommandWords = {
-    "SAMPLE", "LIST", "PLOT", "XPLOT", "EDIT", "ADD", "DELETE", "KEEP", "TITLE", "ENTITLE", "COR",
-    "SIM", "SIMB", "BATCH", "AMPERSAND", "ADF", "SPECTRUM", "HIST", "SCATTER", "REORDER", "RESTORE"};
 
 obs_calendar::DataStart data_start(const DataShape& shape) {
   return obs_calendar::start_from_fields(shape.frequency, shape.start_year, shape.start_period,
@@ -108,9 +100,10 @@ bool name_allowed(std::string_view name, std::span<const std::string> others) {
   if (valid.empty()) return false;
   const auto matches = [&](std::string_view word) { return SameNamePrefix(valid, word); };
   return std::none_of(others.begin(), others.end(), [&](const std::string& n) { return matches(n); }) &&
-         std::none_of(kFunctionWords.begin(), kFunctionWords.end(), matches) &&
-         std::none_of(kCommandWords.begin(), kCommandWords.end(), matches) && !matches("EDIT") &&
-         !matches("DOS");
+         std::none_of(language_words::kFunctions.begin(), language_words::kFunctions.end(),
+                      [&](const language_words::FunctionWord& f) { return matches(f.word); }) &&
+         std::none_of(language_words::kCommands.begin(), language_words::kCommands.end(),
+                      [&](const language_words::CommandWord& c) { return matches(c.word); });
 }
 
 bool IsNewNameAllowed(const HostWorkspace& ws, std::string_view name, int n) {

@@ -79,12 +79,9 @@ std::string ValidateVarName(std::string_view name);
 /// the same length or continues with a blank.
 bool SameNamePrefix(std::string_view a, std::string_view b);
 
-/// The 26 formula function words and the 21 command words the command editor offers.
-extern const std::array<std::string_view, 26> kFunctionWords;
-extern const std::array<std::string_view, 21> kCommandWords;
-
 /// False when `name` is empty after `ValidateVarName`, or matches (`SameNamePrefix`) one of
-/// `others`, a function or command word, "EDIT" or "DOS".
+/// `others`, a formula function or a command word (`shared/language_words.h`: the words
+/// both editors offer, with DOS and EDIT).
 bool name_allowed(std::string_view name, std::span<const std::string> others);
 
 /// `name_allowed` against the names of variables 1 to n - 1.

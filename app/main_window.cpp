@@ -316,7 +316,7 @@ void MainWindow::read_settings() {
       warn(QStringLiteral("Unable to find last used directory\nThe current directory is kept."));
     }
   }
-  engine::register_int(slots::kLinesPerPage, s.printing.lines_per_page);
+  register_engine_settings(s);
 }
 
 void MainWindow::settle_folders() {
@@ -481,7 +481,7 @@ void MainWindow::options_action(int page) {
   const QRect r = geometry();
   write_option_settings(file, state_.settings, {r.left(), r.top(), r.width(), r.height()}, variables_geometry());
   file.save();
-  engine::register_int(slots::kLinesPerPage, state_.settings.printing.lines_per_page);
+  register_engine_settings(state_.settings);
 }
 
 }  // namespace zelvorin

@@ -21,6 +21,7 @@
 #include "qtshared/text_bridge.h"
 #include "shared/atomic_file.h"
 #include "shared/file_reading.h"
+#include "shared/language_words.h"
 
 namespace pravel {
 
@@ -95,19 +96,18 @@ QToolButton* tool(QWidget* parent, const char* name, const QString& text,
   return b;
 }
 
+template <std::size_t N>
+QStringList word_texts(const std::array<std::string_view, N>& list) {
+  QStringList out;
+  for (const std::string_view w : list) out << QString::fromLatin1(w.data(), static_cast<qsizetype>(w.size()));
+  return out;
+}
+
 }  // namespace
 
-QStringList editor_function_words() {
-  return {"LOG",  "EXP",   "ABS", "SQRT", "SIN",     "COS",  "SUM",   "UNIFORM",
-          "NORMAL", "RANK", "PHI", "CPHI", "SIGN",   "INVNORM", "SORT", "ORDER",
-          "MIN",  "MAX",   "CSUM", "MEAN", "STD",    "RATE"};
-}
+QStringList editor_function_words() { return word_texts(language_words::kTextEditorFunctions); }
 
-QStringList editor_command_words() {
-  return {"SAMPLE", "LIST", "PLOT",   "XPLOT", "EDIT",  "ADD",       "DELETE",
-          "KEEP",   "TITLE", "ENTITLE", "COR", "SIM",   "SIMB",      "DOS",
-          "BATCH",  "AMPERSAND", "ADF", "SPECTRUM", "HIST", "SCATTER", "REORDER"};
-}
+QStringList editor_command_words() { return word_texts(language_words::kTextEditorCommands); }
 
 QString retrieved_line(const QString& line) {
   QString s = line;

@@ -45,6 +45,70 @@ enum Slot : int16_t {
   kEquationBoxDone = 32,   ///< logical
 };
 
+/// Who uses a slot, as the sources show it: the program sets it before a request
+/// (`REGISTERINT`) or reads it after one (`RETRIEVEINT`); the engine reads it (a preset, a
+/// setting, the data set's shape) or writes it for the program or for itself.
+enum SlotUse : unsigned {
+  kProgramSets = 1u,
+  kProgramReads = 2u,
+  kEngineReads = 4u,
+  kEngineWrites = 8u,
+};
+
+struct SlotRow {
+  Slot slot;
+  unsigned uses;
+};
+
+/// Every slot in use, in slot order; a number with no row is free (slot 16). The program sets the
+/// periods per year (20) for the record only: the engine works them out from the frequency.
+/// Slots 30 to 32 pass between the engine's own steps.
+inline constexpr SlotRow kSlotTable[] = {
+    {kDataInputKind, kProgramSets | kEngineReads},
+    {kNewDataOrganisation, kProgramSets | kEngineReads},
+    {kNewDataFormat, kProgramSets | kEngineReads},
+    {kNumVariables, kProgramSets | kProgramReads | kEngineReads | kEngineWrites},
+    {kActionPreset, kProgramSets | kEngineReads},
+    {kSingleEqPreset, kProgramSets | kEngineReads},
+    {kFrequency, kProgramSets | kProgramReads | kEngineReads | kEngineWrites},
+    {kNumObservations, kProgramSets | kProgramReads | kEngineReads | kEngineWrites},
+    {kSystemPreset, kProgramSets | kEngineReads | kEngineWrites},
+    {kDataProcessingPreset, kProgramSets | kEngineReads},
+    {kDataSavingPreset, kProgramSets | kEngineReads},
+    {kStartYear, kProgramSets | kProgramReads | kEngineReads | kEngineWrites},
+    {kStartPeriod, kProgramSets | kProgramReads | kEngineReads | kEngineWrites},
+    {kCenturyBase, kProgramSets | kProgramReads | kEngineReads | kEngineWrites},
+    {kMethodPreset, kProgramSets | kEngineReads},
+    {kToolbarFunction, kProgramSets | kEngineReads},
+    {kVarOrderPreset, kProgramSets | kEngineReads},
+    {kVarOptionPreset, kProgramSets | kEngineReads},
+    {kPeriodsPerYear, kProgramSets},
+    {kSampleStart, kProgramSets | kProgramReads | kEngineWrites},
+    {kSampleEnd, kProgramSets | kProgramReads | kEngineWrites},
+    {kDataCapacity, kEngineWrites},
+    {kSingleEqOption, kProgramSets | kEngineReads},
+    {kEquationBoxWritten, kProgramReads | kEngineWrites},
+    {kLinesPerPage, kProgramSets | kEngineReads},
+    {kVarOrderChosen, kProgramReads | kEngineReads | kEngineWrites},
+    {kSingleEqOptionOut, kProgramReads | kEngineWrites},
+    {kPlotCounters, kProgramSets | kEngineReads | kEngineWrites},
+    {kShowPlotsNow, kEngineReads | kEngineWrites},
+    {kEquationBoxRequest, kEngineReads | kEngineWrites},
+    {kEquationBoxDone, kEngineReads | kEngineWrites},
+};
+
+namespace detail {
+constexpr bool rows_in_slot_order() {
+  int last = 0;
+  for (const SlotRow& row : kSlotTable) {
+    if (row.slot <= last || row.slot > kCount || row.uses == 0) return false;
+    last = row.slot;
+  }
+  return true;
+}
+static_assert(rows_in_slot_order(), "one row per slot in use, in slot order, each with its use");
+}  // namespace detail
+
 /// The two unsigned 16-bit halves of slot 29; they never carry into each other.
 inline constexpr uint16_t plots_kept(int32_t slot29) { return static_cast<uint16_t>(static_cast<uint32_t>(slot29) & 0xFFFFu); }
 inline constexpr uint16_t running_plot_number(int32_t slot29) { return static_cast<uint16_t>(static_cast<uint32_t>(slot29) >> 16); }

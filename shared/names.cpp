@@ -4,6 +4,7 @@
 
 #include "shared/exchange_slots.h"
 #include "shared/fixed_text.h"
+#include "shared/language_words.h"
 
 namespace names {
 
@@ -23,7 +24,8 @@ std::string upper(std::string_view text) {
 
 bool is_reserved(std::string_view upper_name) {
   const std::string_view n = fixed_text::trim_right(upper_name);
-  return std::find(kReservedWords.begin(), kReservedWords.end(), n) != kReservedWords.end();
+  const auto& reserved = language_words::kReservedWords;
+  return std::find(reserved.begin(), reserved.end(), n) != reserved.end();
 }
 
 bool VALIDNAME(std::string& name) {

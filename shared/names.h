@@ -1,4 +1,4 @@
-// The variable-name rule that the engine and the main program share, and the 48 reserved
+// The variable-name rule that the engine and the main program share, and the reserved
 // words (formula functions and command words) that no variable may be called.
 #pragma once
 
@@ -8,20 +8,6 @@
 #include <string_view>
 
 namespace names {
-
-/// The reserved words, in their fixed order: the 26 formula functions, then the 22
-/// command words.
-inline constexpr std::array<std::string_view, 48> kReservedWords = {
-    "LOG",     "EXP",     "ABS",    "SQRT",   "SIN",     "COS",     "SUM",     "CSUM",
-    "UNIFORM", "NORMAL",  "RANK",   "PHI",    "CPHI",    "SIGN",    "SORT",    "INVNORM",
-    "MEAN",    "STD",     "RATE",   "MIN",    "MAX",     "ORDER",   "DIRACC",  "HPF",
-    "MAV",     "GDL",
-    "Q",       "SAMPLE",  "LIST",   "PLOT",   "XPLOT",   "EDIT",    "ADD",     "DELETE",
-    "KEEP",    "TITLE",   "ENTITLE", "COR",   "ADF",     "SIM",     "SIMB",    "DOS",
-    "BATCH",   "SPECTRUM", "HIST",  "SCATTER", "REORDER", "RESTORE"};
-
-/// Number of formula function words at the head of `kReservedWords`.
-inline constexpr int kFunctionWords = 26;
 
 /// Character classes of the name rule and the formula scanner.
 enum CharClass : int {
@@ -39,7 +25,8 @@ char to_upper(char c);
 /// `text` with every ASCII lower-case letter upper-cased.
 std::string upper(std::string_view text);
 
-/// True when `upper_name` (already upper-cased, trailing blanks ignored) is reserved.
+/// True when `upper_name` (already upper-cased, trailing blanks ignored) is reserved: a
+/// formula function or a reserved command word (`language_words::kReservedWords`).
 bool is_reserved(std::string_view upper_name);
 
 /// The name rule: 1 to 9 characters, a letter or "_" first, then letters, digits, "_" or

@@ -17,6 +17,7 @@ struct Font {
   int color = 0;     ///< colour as 0x00BBGGRR
   bool bold = false;
   bool italic = false;
+  bool operator==(const Font&) const = default;
 };
 
 /// The main font (section "Fonts", keys "Mainfont..."; default "MS Sans Serif", 10).
@@ -36,6 +37,7 @@ struct Printing {
   bool print_date = true;                       ///< "PrintDate": user name and date head every page
   int lines_per_page = kDefaultLinesPerPage;    ///< "NumLines"; 0 or less, or not a number, is 60
   std::string user_name;                        ///< "UserName"
+  bool operator==(const Printing&) const = default;
 };
 
 Printing printing(const ini::IniFile& file);

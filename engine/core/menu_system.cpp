@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "engine/core/dialog_bridge.h"
+#include "engine/core/menu_options.h"
 #include "engine/core/workspace.h"
 #include "shared/exchange_slots.h"
 #include "shared/fixed_text.h"
@@ -133,9 +134,9 @@ int DEPVARFORMMENU(int& choice, int model) {
 
 int VARIANCEMENU(int& choice) { return show_number(1003, choice); }
 
-int ADJVARIANCEMENU(int& choice, int variance_choice) {
+int ADJVARIANCEMENU(int& choice, variance::Choice variance_choice) {
   MenuCopy menu(1033);
-  if (variance_choice >= 3) menu.title = "Newey-West Adjusted Variance-Covariance Matrix";
+  menu.title = variance::adjusted_menu_title(variance_choice);
   return menu.show(choice);
 }
 

@@ -12,6 +12,10 @@
 
 namespace qorv::core {
 
+namespace variance {
+enum Choice : int;  ///< engine/core/menu_options.h
+}  // namespace variance
+
 inline constexpr int kMenuRowWidth = 83;      ///< a row of a menu table
 inline constexpr int kMenuLineWidth = 78;     ///< a line of the menu on screen
 inline constexpr int kMenuOptionText = 75;    ///< characters of an option's row shown
@@ -101,11 +105,11 @@ enum HypothesisOption : int {
 /// 1042 the form of model M1's (`model` 1) or M2's (2) dependent variable, 0..6: the
 /// title ends in " M1" or " M2".
 int DEPVARFORMMENU(int& choice, int model);
-/// 1003 Standard, White and Newey-West Adjusted Variance Menu, 0..6.
+/// 1003 Standard, White and Newey-West Adjusted Variance Menu, the `variance::Choice`s.
 int VARIANCEMENU(int& choice);
-/// 1033 adjusted-matrix menu, 0..4; titled White (variance choice 2 or less) or
-/// Newey-West (3 and above).
-int ADJVARIANCEMENU(int& choice, int variance_choice);
+/// 1033 adjusted-matrix menu, the `adjusted_matrix::Option`s; titled for the adjusted
+/// matrix of `variance_choice` (`variance::adjusted_menu_title`).
+int ADJVARIANCEMENU(int& choice, variance::Choice variance_choice);
 /// 1040 variance decomposition menu, 0..2, for Johansen's or the restricted vectors.
 int VARDECMENU(int& choice, bool restricted);
 /// 1041 impulse-response menu, 0..2, for Johansen's or the restricted vectors.

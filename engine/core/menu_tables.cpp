@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <array>
 
+#include "engine/core/menu_options.h"
 #include "engine/core/menu_system.h"
 #include "shared/data_file_kinds.h"
 #include "shared/exchange_slots.h"
@@ -40,17 +41,17 @@ std::vector<std::string_view> option_texts(const std::array<KeyedOption<Code>, N
   return texts;
 }
 
-constexpr std::array<KeyedOption<data_files::SaveFormat>, 5> kDataSavingOptions = {{
+constexpr auto kDataSavingOptions = std::to_array<KeyedOption<data_files::SaveFormat>>({
     {data_files::kSaveNone, " Move to Data Processing Menu"},
     {data_files::kSaveRaw, " Save data in a raw data file"},
     {data_files::kSaveZvd, " Save data in a special Zelvorin file"},
     {data_files::kSaveCsv, " Save data in a comma delimited (CSV) file"},
     {data_files::kSaveTsd, " Save data in an AREMOS (TSD) file"},
-}};
+});
 static_assert(one_option_per_code(kDataSavingOptions, 0, data_files::kSaveFormatCount),
               "the Data Saving Menu lists every save layout, in code order");
 
-constexpr std::array<KeyedOption<data_files::DataInputKind>, 8> kDataInputOptions = {{
+constexpr auto kDataInputOptions = std::to_array<KeyedOption<data_files::DataInputKind>>({
     {data_files::kInputExit, "Exit from Zelvorin"},
     {data_files::kInputKeyboard, "Input data from the keyboard"},
     {data_files::kInputAscii, "Input data from an ASCII data file"},
@@ -59,11 +60,11 @@ constexpr std::array<KeyedOption<data_files::DataInputKind>, 8> kDataInputOption
     {data_files::kInputWorksheet, "Input data from an Excel version 4 worksheet"},
     {data_files::kInputText, "Input data from CSV, TXT or PRN files"},
     {data_files::kInputTsd, "Input data from AREMOS (TSD) files"},
-}};
+});
 static_assert(one_option_per_code(kDataInputOptions, 0, data_files::kInputKindCount),
               "the Data Input Menu lists every data-input kind, in code order");
 
-constexpr std::array<KeyedOption<hypothesis::HypothesisOption>, 10> kHypothesisOptions = {{
+constexpr auto kHypothesisOptions = std::to_array<KeyedOption<hypothesis::HypothesisOption>>({
     {hypothesis::kBack, "Return to Post Regression Menu"},
     {hypothesis::kSerialCorrelation, "LM tests for serial correlation (OLS,IV,NLS & IV-NLS)"},
     {hypothesis::kArch, "Autoregressive conditional heteroscedasticity tests (OLS & NLS)"},
@@ -74,12 +75,12 @@ constexpr std::array<KeyedOption<hypothesis::HypothesisOption>, 10> kHypothesisO
     {hypothesis::kWald, "Wald test of linear/nonlinear restrictions"},
     {hypothesis::kNonNested, "Non-nested tests against another linear regression (OLS)"},
     {hypothesis::kNonNestedOtherLhs, "Non-nested tests for models with different LHS variables (OLS)"},
-}};
+});
 static_assert(one_option_per_code(kHypothesisOptions, 0, hypothesis::kHypothesisOptionCount),
               "the Hypothesis Testing Menu lists every option, in code order");
 
 constexpr int kLeaveOption = 0;  ///< option 0 of the Single Equation Estimation Menu leaves it
-constexpr std::array<KeyedOption<int>, 8> kSingleEquationOptions = {{
+constexpr auto kSingleEquationOptions = std::to_array<KeyedOption<int>>({
     {kLeaveOption, "Move to Action Menu"},
     {single_kinds::kLinearRegression, "Estimate/Test/Forecast a linear regression"},
     {single_kinds::kRecursive, "Estimate a linear regression recursively"},
@@ -88,134 +89,273 @@ constexpr std::array<KeyedOption<int>, 8> kSingleEquationOptions = {{
     {single_kinds::kFullyModified, "Fully Modified Phillips-Hansen estimation of a linear regression"},
     {single_kinds::kArdl, "ARDL approach to estimation of a single long run (cointegrating) relation"},
     {single_kinds::kLogitProbit, "Estimate/Test/Forecast Logit and Probit models"},
-}};
+});
 static_assert(one_option_per_code(kSingleEquationOptions, 0, single_kinds::kSingleKindCount),
               "the Single Equation Estimation Menu lists every single-equation kind, in code order");
 
-constexpr std::array<KeyedOption<int>, 5> kSystemOptions = {{
+constexpr auto kSystemOptions = std::to_array<KeyedOption<int>>({
     {kLeaveOption, "Move to Action Menu"},
     {system_kinds::kVar, "Estimate/Test/Forecast an unrestricted VAR or AR model"},
     {system_kinds::kCointegrating, "Estimate/Test/Forecast a cointegrating VAR model"},
     {system_kinds::kSure, "Estimate/Test/Forecast a system of equations by SURE method"},
     {system_kinds::kRestrictedSure, "Estimate/Test/Forecast a restricted system by SURE method"},
-}};
+});
 static_assert(one_option_per_code(kSystemOptions, 0, system_kinds::kSystemKindCount),
               "the System Estimation Menu lists every system kind, in code order");
 
-constexpr std::array<KeyedOption<obs_calendar::Frequency>, 5> kFrequencyOptions = {{
+constexpr auto kFrequencyOptions = std::to_array<KeyedOption<obs_calendar::Frequency>>({
     {obs_calendar::kUndated, " Undated"},
     {obs_calendar::kAnnual, " Annual"},
     {obs_calendar::kHalfYearly, " Half-yearly"},
     {obs_calendar::kQuarterly, " Quarterly"},
     {obs_calendar::kMonthly, " Monthly"},
-}};
+});
 static_assert(one_option_per_code(kFrequencyOptions, 1, obs_calendar::kFrequencyEnd),
               "the Data Frequency Menu lists every frequency, in code order");
 
-constexpr std::array<KeyedOption<data_processing::Choice>, 6> kDataProcessingOptions = {{
+constexpr auto kDataProcessingOptions = std::to_array<KeyedOption<data_processing::Choice>>({
     {data_processing::kToActionMenu, " Move to Action Menu (Estimation and Hypotheses Testing)"},
     {data_processing::kDummies, " Create constant/time trend/seasonal dummies"},
     {data_processing::kCommands, " Transform, edit, list or plot variables or access DOS"},
     {data_processing::kSaveData, " Save data set in a file"},
     {data_processing::kAddFile, " Add a special Zelvorin file saved previously to the current data set"},
     {data_processing::kNewData, " Start with a new data set"},
-}};
+});
 static_assert(one_option_per_code(kDataProcessingOptions, 0, data_processing::kChoiceCount),
               "the Data Processing Menu lists every choice, in code order");
 
-constexpr std::array<KeyedOption<dummy_actions::DummyAction>, 6> kDummyOptions = {{
+constexpr auto kDummyOptions = std::to_array<KeyedOption<dummy_actions::DummyAction>>({
     {dummy_actions::kDummyBack, "Move to Data Processing Menu"},
     {dummy_actions::kConstant, "Create a constant (intercept) term"},
     {dummy_actions::kTimeTrend, "Create a time trend"},
     {dummy_actions::kSeasonal, "Create (0,1) seasonal dummies"},
     {dummy_actions::kCentredSeasonal, "Create centred seasonal dummies"},
     {dummy_actions::kRelativeSeasonal, "Create seasonal dummies relative to the last season"},
-}};
+});
 static_assert(one_option_per_code(kDummyOptions, 0, dummy_actions::kDummyActionCount),
               "the Dummy Variable Creation Menu lists every action, in code order");
 
+constexpr auto kPostRegressionOptions = std::to_array<KeyedOption<post_regression::Option>>({
+    {post_regression::kBacktrack, "Move to Backtracking Menu"},
+    {post_regression::kResultsAgain, "Display regression results again"},
+    {post_regression::kHypothesisTests, "Move to Hypothesis Testing Menu"},
+    {post_regression::kResiduals, "List/plot/save residuals and fitted values"},
+    {post_regression::kAdjustedVariances, "Standard, White and Newey-West adjusted variance matrices"},
+    {post_regression::kFunctionsOfParameters, "Estimate/test (possibly non-linear) functions of parameters"},
+    {post_regression::kPlotLeverage, "Plot the leverage measures of the regression (OLS)"},
+    {post_regression::kSaveLeverage, "Save the leverage measures of the regression (OLS)"},
+    {post_regression::kForecast, "Forecast"},
+    {post_regression::kForecastPlotOnly, "Plot of forecast values only"},
+});
+static_assert(one_option_per_code(kPostRegressionOptions, 0, post_regression::kOptionCount),
+              "the Post Regression Menu lists every option, in code order");
+
+constexpr auto kVarianceOptions = std::to_array<KeyedOption<variance::Choice>>({
+    {variance::kBack, "Return to Post Regression Menu"},
+    {variance::kStandard, "Standard variance-covariance matrix"},
+    {variance::kWhite, "White heteroscedasticity adjusted"},
+    {variance::kNeweyWestEqual, "Newey-West adjusted with equal weights"},
+    {variance::kNeweyWestBartlett, "Newey-West adjusted with Bartlett weights"},
+    {variance::kNeweyWestTukey, "Newey-West adjusted with Tukey weights"},
+    {variance::kNeweyWestParzen, "Newey-West adjusted with Parzen weights"},
+});
+static_assert(one_option_per_code(kVarianceOptions, 0, variance::kChoiceCount),
+              "the Standard, White and Newey-West Adjusted Variance Menu lists every variance choice, in code order");
+
+constexpr auto kBacktrackingOptions = std::to_array<KeyedOption<backtracking::Option>>({
+    {backtracking::kActionMenu, " Return to Action Menu (Estimation and Hypotheses Testing)"},
+    {backtracking::kNewMethod, " Choose estimation method for existing equation & sample"},
+    {backtracking::kNewSample, " Define new sample period for existing equation"},
+    {backtracking::kEditEquation, " Edit regression equation & estimate over existing sample period"},
+    {backtracking::kNewEquationAndSample, " Define & estimate new equation over a new sample period"},
+});
+static_assert(one_option_per_code(kBacktrackingOptions, 1, backtracking::kOptionEnd),
+              "the Backtracking Menu lists every option, in code order");
+
+constexpr auto kArdlOrderOptions = std::to_array<KeyedOption<ardl_order::Option>>({
+    {ardl_order::kBack, "Move to Backtracking Menu"},
+    {ardl_order::kMaximumLag, "Choose maximum lag to be used in model selection"},
+    {ardl_order::kRBarSquared, "R-BAR Squared"},
+    {ardl_order::kAkaike, "Akaike Information Criterion"},
+    {ardl_order::kSchwarz, "Schwarz Bayesian Criterion"},
+    {ardl_order::kHannanQuinn, "Hannan-Quinn Criterion"},
+    {ardl_order::kOwnOrder, "Specify the order of the ARDL model yourself"},
+});
+static_assert(one_option_per_code(kArdlOrderOptions, 0, ardl_order::kOptionCount),
+              "the ARDL Order Selection Menu lists every option, in code order");
+
+constexpr auto kDriftOptions = std::to_array<KeyedOption<drift::Option>>({
+    {drift::kBack, "Move to Backtracking Menu"},
+    {drift::kNoDrift, "None of the regressors has a drift"},
+    {drift::kDrift, "At least one of the regressors has a drift"},
+});
+static_assert(one_option_per_code(kDriftOptions, 0, drift::kOptionCount),
+              "the Drift in Regressors menu lists every option, in code order");
+
+constexpr auto kLinearMethodOptions = std::to_array<KeyedOption<linear_methods::Option>>({
+    {linear_methods::kBack, " Move to Backtracking Menu"},
+    {linear_methods::kOls, " OLS      Ordinary Least Squares"},
+    {linear_methods::kIv, " IV(2SLS) Generalised Instrumental Variable Method"},
+    {linear_methods::kArExact, " AR(J)    Autoregressive Errors(Exact ML Method); J<= 2"},
+    {linear_methods::kArCochraneOrcutt, " AR(J)    Autoregressive Errors(Cochrane-Orcutt Iterative Method); J<= 12"},
+    {linear_methods::kArGaussNewton, " AR(J)    Autoregressive Errors(Gauss-Newton Iterative Method)"},
+    {linear_methods::kIvAr, " IV/AR(J) IV with AR Errors(Gauss-Newton Iterative Method)"},
+    {linear_methods::kMaExact, " MA(J)    Moving Average Errors(Exact ML Method); J<= 12"},
+    {linear_methods::kIvMa, " IV/MA(J) IV with MA Errors; J<= 12"},
+    {linear_methods::kGarch, " GARCH-M  Autoregressive Conditional Heteroscedastic Model"},
+});
+static_assert(one_option_per_code(kLinearMethodOptions, 0, linear_methods::kOptionCount),
+              "the linear regression Estimation Menu lists every option, in code order");
+
+constexpr auto kFileStructureOptions = std::to_array<KeyedOption<file_structure::Option>>({
+    {file_structure::kByVariable, " Data filed variable by variable"},
+    {file_structure::kByObservation, " Data filed by observations"},
+});
+static_assert(one_option_per_code(kFileStructureOptions, 1, file_structure::kOptionEnd),
+              "the File Structure Menu lists every option, in code order");
+
+constexpr auto kLagWindowOptions = std::to_array<KeyedOption<lag_window::Option>>({
+    {lag_window::kBack, "Move to Backtracking Menu"},
+    {lag_window::kEqual, "Equal weights lag window"},
+    {lag_window::kBartlett, "Bartlett lag window"},
+    {lag_window::kTukey, "Tukey lag window"},
+    {lag_window::kParzen, "Parzen lag window"},
+});
+static_assert(one_option_per_code(kLagWindowOptions, 0, lag_window::kOptionCount),
+              "the lag window menu lists every window, in code order");
+
+constexpr auto kAdjustedMatrixOptions = std::to_array<KeyedOption<adjusted_matrix::Option>>({
+    {adjusted_matrix::kBack, "Return to Standard, White and Newey-West Adjusted Variance Menu"},
+    {adjusted_matrix::kTable, "Display regression results for the adjusted covariance matrix"},
+    {adjusted_matrix::kMatrix, "Display the adjusted covariance matrix"},
+    {adjusted_matrix::kWald, "Wald test of restrictions based on adjusted covariance matrix"},
+    {adjusted_matrix::kFunctions, "Estimate/test functions of parameters based on adjusted matrix"},
+});
+static_assert(one_option_per_code(kAdjustedMatrixOptions, 0, adjusted_matrix::kOptionCount),
+              "the adjusted matrix's menu lists every option, in code order");
+
+constexpr auto kNonLinearMethodOptions = std::to_array<KeyedOption<nonlinear_methods::Option>>({
+    {nonlinear_methods::kBack, " Move to Backtracking Menu"},
+    {nonlinear_methods::kEditInitialValues, " Edit initial parameter estimates"},
+    {nonlinear_methods::kLeastSquares, " Non-linear least squares"},
+    {nonlinear_methods::kTwoStage, " Non-linear two-stage least squares"},
+});
+static_assert(one_option_per_code(kNonLinearMethodOptions, 0, nonlinear_methods::kOptionCount),
+              "the non-linear regression Estimation Menu lists every option, in code order");
+
+constexpr auto kRecursiveMethodOptions = std::to_array<KeyedOption<recursive_methods::Option>>({
+    {recursive_methods::kBack, " Move to Backtracking Menu"},
+    {recursive_methods::kLeastSquares, " Recursive least squares"},
+    {recursive_methods::kTwoStage, " Recursive two-stage least squares"},
+});
+static_assert(one_option_per_code(kRecursiveMethodOptions, 0, recursive_methods::kOptionCount),
+              "the Recursive Regression Menu lists every option, in code order");
+
+constexpr auto kRecursiveResultOptions = std::to_array<KeyedOption<recursive_results::Option>>({
+    {recursive_results::kBack, "Move to Backtracking Menu"},
+    {recursive_results::kPlotCoefficients, "Plot recursive coefficients and their standard errors"},
+    {recursive_results::kPlotRegressionErrors, "Plot standard errors of recursive regressions"},
+    {recursive_results::kSaveCoefficients, "Save recursive coefficients"},
+    {recursive_results::kSaveCoefficientErrors, "Save standard errors of recursive coefficients"},
+    {recursive_results::kSaveRegressionErrors, "Save standard errors of the recursive regressions"},
+    {recursive_results::kSaveResiduals, "Save standardized recursive residuals"},
+    {recursive_results::kSavePredictions, "Save recursive predictions based on existing regressors"},
+    {recursive_results::kSavePredictionsOnNewVariables, "Save recursive predictions based on variables to be specified"},
+});
+static_assert(one_option_per_code(kRecursiveResultOptions, 0, recursive_results::kOptionCount),
+              "the Recursive Regression Results Menu lists every option, in code order");
+
+constexpr auto kResidualDisplayOptions = std::to_array<KeyedOption<residual_display::Option>>({
+    {residual_display::kBack, "Return to Post Regression Menu"},
+    {residual_display::kList, "List residuals and fitted values"},
+    {residual_display::kPlotFitted, "Plot actual and fitted values"},
+    {residual_display::kPlotResiduals, "Plot residuals"},
+    {residual_display::kCorrelogram, "Plot the autocorrelation function and the spectrum of residuals"},
+    {residual_display::kHistogram, "Plot the histogram of residuals"},
+    {residual_display::kSaveResiduals, "Save residuals (and forecast errors if any)"},
+    {residual_display::kSaveFitted, "Save fitted values (and forecasts if any)"},
+    {residual_display::kPlotGarchErrors, "Plot conditional standard errors of GARCH model (values of h-hats)"},
+    {residual_display::kSaveGarchErrors, "Save conditional standard errors of GARCH (& forecasts if any)"},
+});
+static_assert(one_option_per_code(kResidualDisplayOptions, 0, residual_display::kOptionCount),
+              "the Display/Save Residuals and Fitted Values Menu lists every option, in code order");
+
+constexpr auto kRollingResultOptions = std::to_array<KeyedOption<recursive_results::Option>>({
+    {recursive_results::kBack, " Move to Backtracking Menu (Rolling Regression)"},
+    {recursive_results::kPlotCoefficients, " Plot rolling coefficients and their standard errors"},
+    {recursive_results::kPlotRegressionErrors, " Plot standard errors of rolling regressions"},
+    {recursive_results::kSaveCoefficients, " Save rolling coefficients"},
+    {recursive_results::kSaveCoefficientErrors, " Save standard errors of rolling coefficients"},
+    {recursive_results::kSaveRegressionErrors, " Save standard errors of rolling regressions"},
+});
+static_assert(one_option_per_code(kRollingResultOptions, 0, recursive_results::kRollingOptionCount),
+              "the Rolling Regression Result Menu lists every option, in code order");
+
+constexpr auto kVarianceDecompositionOptions = std::to_array<KeyedOption<shock_kind::Option>>({
+    {shock_kind::kBack, "Return to Impulse Response Analysis and Forecasting Menu"},
+    {shock_kind::kOrthogonalized, "Orthogonalized Variance Decomposition Analysis"},
+    {shock_kind::kGeneralized, "Generalized Variance Decomposition Analysis"},
+});
+static_assert(one_option_per_code(kVarianceDecompositionOptions, 0, shock_kind::kOptionCount),
+              "the Variance Decomposition Analysis menu lists every kind, in code order");
+
+constexpr auto kImpulseResponseOptions = std::to_array<KeyedOption<shock_kind::Option>>({
+    {shock_kind::kBack, "Return to Impulse Response Analysis and Forecasting Menu"},
+    {shock_kind::kOrthogonalized, "Orthogonalized IR of variables to shocks in equations"},
+    {shock_kind::kGeneralized, "Generalized IR of variables to shocks in equations"},
+});
+static_assert(one_option_per_code(kImpulseResponseOptions, 0, shock_kind::kOptionCount),
+              "the Impulse Response Analysis menu lists every kind, in code order");
+
+constexpr auto kDependentFormOptions = std::to_array<KeyedOption<dependent_form::Option>>({
+    {dependent_form::kBack, "Move to Hypotheses Testing Menu"},
+    {dependent_form::kLinear, "Linear form"},
+    {dependent_form::kLogarithmic, "Logarithmic form"},
+    {dependent_form::kRatio, "Ratio form"},
+    {dependent_form::kDifference, "Difference form"},
+    {dependent_form::kLogDifference, "Log-difference form"},
+    {dependent_form::kGeneral, "General non-linear form to be specified by you"},
+});
+static_assert(one_option_per_code(kDependentFormOptions, 0, dependent_form::kOptionCount),
+              "the dependent variable's form menu lists every form, in code order");
+
+constexpr auto kDataFormatOptions = std::to_array<KeyedOption<data_format::Option>>({
+    {data_format::kFree, " Free format"},
+    {data_format::kFixed, " Fixed format"},
+});
+static_assert(one_option_per_code(kDataFormatOptions, 1, data_format::kOptionEnd),
+              "the Data Format Menu lists every format, in code order");
+
 const std::vector<MenuTable>& tables() {
   static const std::vector<MenuTable> all = {
-      {1002, 0, 0, "Post Regression Menu",
-       {"Move to Backtracking Menu", "Display regression results again", "Move to Hypothesis Testing Menu",
-        "List/plot/save residuals and fitted values", "Standard, White and Newey-West adjusted variance matrices",
-        "Estimate/test (possibly non-linear) functions of parameters",
-        "Plot the leverage measures of the regression (OLS)", "Save the leverage measures of the regression (OLS)",
-        "Forecast", "Plot of forecast values only"}},
-      {1003, 0, 0, "Standard, White and Newey-West Adjusted Variance Menu",
-       {"Return to Post Regression Menu", "Standard variance-covariance matrix", "White heteroscedasticity adjusted",
-        "Newey-West adjusted with equal weights", "Newey-West adjusted with Bartlett weights",
-        "Newey-West adjusted with Tukey weights", "Newey-West adjusted with Parzen weights"}},
-      {1004, 1, 0, "Backtracking Menu",
-       {" Return to Action Menu (Estimation and Hypotheses Testing)",
-        " Choose estimation method for existing equation & sample", " Define new sample period for existing equation",
-        " Edit regression equation & estimate over existing sample period",
-        " Define & estimate new equation over a new sample period"}},
-      {1006, 0, 0, "ARDL Order Selection Menu",
-       {"Move to Backtracking Menu", "Choose maximum lag to be used in model selection", "R-BAR Squared",
-        "Akaike Information Criterion", "Schwarz Bayesian Criterion", "Hannan-Quinn Criterion",
-        "Specify the order of the ARDL model yourself"}},
+      {1002, 0, 0, "Post Regression Menu", option_texts(kPostRegressionOptions)},
+      {1003, 0, 0, "Standard, White and Newey-West Adjusted Variance Menu", option_texts(kVarianceOptions)},
+      {1004, 1, 0, "Backtracking Menu", option_texts(kBacktrackingOptions)},
+      {1006, 0, 0, "ARDL Order Selection Menu", option_texts(kArdlOrderOptions)},
       {1007, 1, slots::kFrequency, " Data Frequency Menu", option_texts(kFrequencyOptions)},
       {1008, 0, slots::kDataProcessingPreset, " Data Processing Menu", option_texts(kDataProcessingOptions)},
       {1009, 0, slots::kDataSavingPreset, " Data Saving Menu", option_texts(kDataSavingOptions)},
       {1010, 0, 0, " Data Input Menu", option_texts(kDataInputOptions)},
-      {1011, 0, slots::kMethodPreset, "Drift in Regressors",
-       {"Move to Backtracking Menu", "None of the regressors has a drift", "At least one of the regressors has a drift"}},
+      {1011, 0, slots::kMethodPreset, "Drift in Regressors", option_texts(kDriftOptions)},
       {1012, 0, 0, "Dummy Variable Creation Menu", option_texts(kDummyOptions)},
-      {1014, 0, slots::kMethodPreset, " Estimation Menu (Linear Regression)",
-       {" Move to Backtracking Menu", " OLS      Ordinary Least Squares",
-        " IV(2SLS) Generalised Instrumental Variable Method",
-        " AR(J)    Autoregressive Errors(Exact ML Method); J<= 2",
-        " AR(J)    Autoregressive Errors(Cochrane-Orcutt Iterative Method); J<= 12",
-        " AR(J)    Autoregressive Errors(Gauss-Newton Iterative Method)",
-        " IV/AR(J) IV with AR Errors(Gauss-Newton Iterative Method)",
-        " MA(J)    Moving Average Errors(Exact ML Method); J<= 12", " IV/MA(J) IV with MA Errors; J<= 12",
-        " GARCH-M  Autoregressive Conditional Heteroscedastic Model"}},
-      {1015, 1, slots::kNewDataOrganisation, " File Structure Menu",
-       {" Data filed variable by variable", " Data filed by observations"}},
-      {1018, 0, 0, "Choose type of lag window",
-       {"Move to Backtracking Menu", "Equal weights lag window", "Bartlett lag window", "Tukey lag window",
-        "Parzen lag window"}},
+      {1014, 0, slots::kMethodPreset, " Estimation Menu (Linear Regression)", option_texts(kLinearMethodOptions)},
+      {1015, 1, slots::kNewDataOrganisation, " File Structure Menu", option_texts(kFileStructureOptions)},
+      {1018, 0, 0, "Choose type of lag window", option_texts(kLagWindowOptions)},
       {1019, 0, 0, "Hypothesis Testing Menu", option_texts(kHypothesisOptions)},
       {1032, 0, slots::kSystemPreset, "System Estimation Menu", option_texts(kSystemOptions)},
-      {1033, 0, 0, "White Adjusted Variance-Covariance Matrix",
-       {"Return to Standard, White and Newey-West Adjusted Variance Menu",
-        "Display regression results for the adjusted covariance matrix", "Display the adjusted covariance matrix",
-        "Wald test of restrictions based on adjusted covariance matrix",
-        "Estimate/test functions of parameters based on adjusted matrix"}},
-      {1034, 0, slots::kMethodPreset, " Estimation Menu (Non-Linear Regression)",
-       {" Move to Backtracking Menu", " Edit initial parameter estimates", " Non-linear least squares",
-        " Non-linear two-stage least squares"}},
-      {1035, 0, slots::kMethodPreset, " Recursive Regression Menu",
-       {" Move to Backtracking Menu", " Recursive least squares", " Recursive two-stage least squares"}},
-      {1036, 0, 0, "Recursive OLS Regression Results Menu",
-       {"Move to Backtracking Menu", "Plot recursive coefficients and their standard errors",
-        "Plot standard errors of recursive regressions", "Save recursive coefficients",
-        "Save standard errors of recursive coefficients", "Save standard errors of the recursive regressions",
-        "Save standardized recursive residuals", "Save recursive predictions based on existing regressors",
-        "Save recursive predictions based on variables to be specified"}},
-      {1037, 0, 0, "Display/Save Residuals and Fitted Values Menu",
-       {"Return to Post Regression Menu", "List residuals and fitted values", "Plot actual and fitted values",
-        "Plot residuals", "Plot the autocorrelation function and the spectrum of residuals",
-        "Plot the histogram of residuals", "Save residuals (and forecast errors if any)",
-        "Save fitted values (and forecasts if any)",
-        "Plot conditional standard errors of GARCH model (values of h-hats)",
-        "Save conditional standard errors of GARCH (& forecasts if any)"}},
-      {1038, 0, 0, " Rolling Regression Result Menu",
-       {" Move to Backtracking Menu (Rolling Regression)", " Plot rolling coefficients and their standard errors",
-        " Plot standard errors of rolling regressions", " Save rolling coefficients",
-        " Save standard errors of rolling coefficients", " Save standard errors of rolling regressions"}},
+      {1033, 0, 0, "White Adjusted Variance-Covariance Matrix", option_texts(kAdjustedMatrixOptions)},
+      {1034, 0, slots::kMethodPreset, " Estimation Menu (Non-Linear Regression)", option_texts(kNonLinearMethodOptions)},
+      {1035, 0, slots::kMethodPreset, " Recursive Regression Menu", option_texts(kRecursiveMethodOptions)},
+      {1036, 0, 0, "Recursive OLS Regression Results Menu", option_texts(kRecursiveResultOptions)},
+      {1037, 0, 0, "Display/Save Residuals and Fitted Values Menu", option_texts(kResidualDisplayOptions)},
+      {1038, 0, 0, " Rolling Regression Result Menu", option_texts(kRollingResultOptions)},
       {1039, 0, slots::kSingleEqPreset, "Single Equation Estimation Menu", option_texts(kSingleEquationOptions)},
       {1040, 0, 0, "Variance Decomposition Analysis (Johansen's just-identifying restrictions)",
-       {"Return to Impulse Response Analysis and Forecasting Menu", "Orthogonalized Variance Decomposition Analysis",
-        "Generalized Variance Decomposition Analysis"}},
+       option_texts(kVarianceDecompositionOptions)},
       {1041, 0, 0, "Impulse Response Analysis for CV's Obtained under Johansen's Normalization",
-       {"Return to Impulse Response Analysis and Forecasting Menu",
-        "Orthogonalized IR of variables to shocks in equations", "Generalized IR of variables to shocks in equations"}},
-      {1042, 0, 0, "Specify the nature of the dependent variable in model",
-       {"Move to Hypotheses Testing Menu", "Linear form", "Logarithmic form", "Ratio form", "Difference form",
-        "Log-difference form", "General non-linear form to be specified by you"}},
-      {1048, 1, slots::kNewDataFormat, " Data Format Menu", {" Free format", " Fixed format"}},
+       option_texts(kImpulseResponseOptions)},
+      {1042, 0, 0, "Specify the nature of the dependent variable in model", option_texts(kDependentFormOptions)},
+      {1048, 1, slots::kNewDataFormat, " Data Format Menu", option_texts(kDataFormatOptions)},
   };
   return all;
 }

@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "engine/core/channels.h"
+#include "engine/core/menu_options.h"
 #include "engine/core/number_format.h"
 #include "engine/core/report_lines.h"
 #include "engine/core/report_writer.h"
@@ -62,20 +63,11 @@ double packed(std::span<const double> matrix, int i, int j) {
 std::string adjusted_variance_line() {
   const Globals& g = globals();
   std::string line = blank_line();
-  struct Text {
-    int gap;
-    std::string_view text;
-  };
-  constexpr std::array<Text, 5> kTexts = {{{13, "Adjusted White's Heteroscedasticity-Consistent Estimates"},
-                                           {8, "Newey-West adjusted estimates, equal"},
-                                           {6, "Newey-West adjusted estimates, Bartlett"},
-                                           {6, "Newey-West adjusted estimates, Tukey"},
-                                           {7, "Newey-West adjusted estimates, Parzen"}}};
-  const int kind = g.adjusted_variance_kind;
-  if (kind < 2 || kind > 6) return line;
-  const Text& t = kTexts[static_cast<std::size_t>(kind - 2)];
-  APPENDTEXT(line, t.gap, t.text);
-  if (kind >= 3) {
+  const variance::Choice kind = g.adjusted_variance_kind;
+  if (!variance::is_adjusted(kind)) return line;
+  const variance::MatrixHeaderWords words = variance::matrix_header_words(kind);
+  APPENDTEXT(line, words.gap, words.text);
+  if (variance::asks_truncation(kind)) {
     APPENDTEXT(line, 1, "weights, truncation lag=");
     APPENDINTEGER(line, 1, g.truncation_lag);
   }

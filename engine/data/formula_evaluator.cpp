@@ -393,17 +393,20 @@ int formula_stack_capacity(FormulaCaller caller, int nobs, int nvars) {
 
 namespace {
 
+/// True for the one-operand functions whose row depends on other rows (or on the random
+/// numbers drawn), which `Evaluator::series1` computes; the others work row by row.
+bool series_function(int code) {
+  return code == kSum || code == kCsum || code == kUniform || code == kNormal || code == kRank || code == kSort ||
+         code == kMean || code == kStd || code == kRate;
+}
+
 /// Whether every step of the program works observation by observation (no lag, lead or
 /// function of the whole series), so that a part's rows first..last are its whole value.
 bool pointwise_only(const FormulaProgram& program) {
   for (const FormulaOp& op : program.ops) {
     if (op.kind == FormulaOp::kLag || op.kind == FormulaOp::kLead) return false;
     if (op.kind != FormulaOp::kFunction) continue;
-    if (formula_arity(op.index) == 2 ? op.index > kMax
-                                     : op.index == kSum || op.index == kCsum || op.index == kUniform ||
-                                           op.index == kNormal || op.index == kRank || op.index == kSort ||
-                                           op.index == kMean || op.index == kStd || op.index == kRate)
-      return false;
+    if (formula_arity(op.index) == 2 ? op.index > kMax : series_function(op.index)) return false;
   }
   return true;
 }
@@ -544,9 +547,7 @@ FormulaStatus evaluate_formula(const FormulaProgram& program, const FormulaData&
       const double k = std::min(std::trunc(stack.back().constant), static_cast<double>(kMaxShift));
       ev.shift(left, static_cast<int>(op.kind == FormulaOp::kLag ? -k : k), out);
     } else if (arity == 1) {
-      if (op.index == kSum || op.index == kCsum || op.index == kUniform || op.index == kNormal ||
-          op.index == kRank || op.index == kSort || op.index == kMean || op.index == kStd ||
-          op.index == kRate)
+      if (series_function(op.index))
         ev.series1(op.index, left, out);
       else
         ev.pointwise1(op.index, left, out);

@@ -1,8 +1,10 @@
-// The operation table of the formula language: the five operators and the 26 function
-// words, each with its operation code and its number of operands.
+// The operation table of the formula language: the five operators and the function words
+// (`shared/language_words.h`), each with its operation code and its number of operands.
 #pragma once
 
 #include <string_view>
+
+#include "shared/language_words.h"
 
 namespace qorv::data {
 
@@ -16,17 +18,22 @@ enum FormulaCode : int {
 };
 
 inline constexpr int kLastOperatorCode = kPower;   ///< codes 1..5 are the operators
-inline constexpr int kLastBinaryCode = kGdl;       ///< codes 1..12 take two operands
-inline constexpr int kFormulaCodes = 31;
+/// The last code that takes two operands: the operators, then the two-operand functions.
+inline constexpr int kLastBinaryCode = [] {
+  int code = kLastOperatorCode;
+  for (const language_words::FunctionWord& f : language_words::kFunctions) code += f.operands == 2 ? 1 : 0;
+  return code;
+}();
+inline constexpr int kFormulaCodes = kLastOperatorCode + static_cast<int>(language_words::kFunctions.size());
 
-/// The word or operator of `code` (1..31); empty for any other code.
+/// The word or operator of `code` (1..kFormulaCodes); empty for any other code.
 std::string_view formula_word(int code);
 
 /// The code of `word` (an operator character or an upper-case function word, trailing
 /// blanks ignored); 0 when it is neither.
 int LOOKUPFUNCTION(std::string_view word);
 
-/// Operands the operation of `code` takes: 2 for codes 1..12, 1 for 13..31.
+/// Operands the operation of `code` takes: 2 up to `kLastBinaryCode`, 1 beyond.
 constexpr int formula_arity(int code) { return code <= kLastBinaryCode ? 2 : 1; }
 
 /// True for the functions whose value is one number over the whole sample, so that a

@@ -24,16 +24,16 @@ namespace method = single::method;
 
 constexpr int kMatrixColumns = 4;  ///< columns of a block of the printed parameter matrix
 
-/// Menu 1033 options.
-enum AdjustedOption : int { kBack = 0, kTable = 1, kMatrix = 2, kWald = 3, kFunctions = 4 };
+namespace variance = core::variance;
+namespace adjusted_matrix = core::adjusted_matrix;
 
-void keep(int option, int lag) {
+void keep(variance::Choice option, int lag) {
   auto& g = core::globals();
   g.adjusted_variance_kind = option;
   g.truncation_lag = lag;
 }
 
-/// The truncation point for options 3 to 6, or −1 when the user cancels.
+/// The truncation point of a Newey-West choice, or −1 when the user cancels.
 int ask_truncation(int n) {
   for (;;) {
     int value = 0;
@@ -64,23 +64,23 @@ void print_standard_matrix() {
 }
 
 /// Menu 1033 for the adjusted matrix of `option` until option 0.
-void adjusted_matrix_menu(int option, const std::vector<double>& matrix) {
-  int choice = kTable;
+void adjusted_matrix_menu(variance::Choice option, const std::vector<double>& matrix) {
+  int choice = adjusted_matrix::kTable;
   for (;;) {
     core::ADJVARIANCEMENU(choice, option);
     switch (choice) {
-      case kTable:
+      case adjusted_matrix::kTable:
         core::SHOWRESULTS(core::kOpenPage);
         single::REGRESSIONTABLE(single::estimation().method, core::channel::kResultsPage, matrix);
         core::SHOWRESULTS(core::kShowPage);
         break;
-      case kMatrix:
+      case adjusted_matrix::kMatrix:
         print_matrix(matrix, 1.0);
         break;
-      case kWald:
+      case adjusted_matrix::kWald:
         single_equation_wald(RelationMode::kRestrictions, matrix);
         break;
-      case kFunctions:
+      case adjusted_matrix::kFunctions:
         single_equation_wald(RelationMode::kFunctions, matrix);
         break;
       default:
@@ -91,25 +91,26 @@ void adjusted_matrix_menu(int option, const std::vector<double>& matrix) {
 
 }  // namespace
 
-int LAGWINDOWSUMS(std::vector<double>& matrix) {
+variance::Choice LAGWINDOWSUMS(std::vector<double>& matrix) {
   const auto& s = single::estimation();
   const bool available = single::has_adjusted_variance(s.method);
-  int choice = available ? 2 : 1;
+  int shown = available ? variance::kWhite : variance::kStandard;
   for (;;) {
-    core::VARIANCEMENU(choice);
-    if (choice < 2 || choice > 6) {
-      keep(1, 0);
-      return choice < 1 ? 0 : 1;
+    core::VARIANCEMENU(shown);
+    const variance::Choice choice = variance::choice_of_option(shown);
+    if (!variance::is_adjusted(choice)) {
+      keep(variance::kStandard, 0);
+      return choice == variance::kBack ? variance::kBack : variance::kStandard;
     }
     if (!available) {
       core::SHOWMSGFILE(core::msg::kNotForThisMethod);
       continue;
     }
     int m = 0;
-    if (choice >= 3) {
+    if (variance::asks_truncation(choice)) {
       m = ask_truncation(s.nused);
       if (m < 0) {
-        choice = 0;
+        shown = variance::kBack;
         continue;
       }
     }
@@ -127,9 +128,9 @@ int LAGWINDOWSUMS(std::vector<double>& matrix) {
 void adjusted_variance_option() {
   for (;;) {
     std::vector<double> matrix;
-    const int option = LAGWINDOWSUMS(matrix);
-    if (option == 0) return;
-    if (option == 1) {
+    const variance::Choice option = LAGWINDOWSUMS(matrix);
+    if (option == variance::kBack) return;
+    if (option == variance::kStandard) {
       print_standard_matrix();
     } else {
       adjusted_matrix_menu(option, matrix);

@@ -8,6 +8,7 @@
 
 #include "engine/core/channels.h"
 #include "engine/core/dialog_bridge.h"
+#include "engine/core/menu_options.h"
 #include "engine/core/menu_system.h"
 #include "engine/core/message_lines.h"
 #include "engine/core/num/matrices.h"
@@ -32,19 +33,7 @@ namespace {
 
 namespace method = single::method;
 
-/// Post Regression Menu options.
-enum PostRegressionOption : int {
-  kLeave = 0,
-  kDisplayAgain = 1,
-  kHypothesisTests = 2,
-  kResiduals = 3,
-  kAdjustedVariances = 4,
-  kParameterFunctions = 5,
-  kPlotLeverage = 6,
-  kSaveLeverage = 7,
-  kForecast = 8,
-  kForecastPlotOnly = 9,
-};
+namespace post_option = core::post_regression;
 
 /// The transformed residuals of the exact-ML AR estimators (and the raw residuals when the
 /// equation has no AR error: r1 = r2 = 0), stored beside the raw ones; the fitted values
@@ -87,7 +76,7 @@ void forecast_option(int option) {
   const int code = single::estimation().method;
   const std::string_view advice = single::method_row(code).forecast_advice;
   if (!advice.empty()) core::SHOWMESSAGE(std::string(advice));
-  else if (forecasts_single_equation(code)) SINGLEFORECAST(option == kForecastPlotOnly);
+  else if (forecasts_single_equation(code)) SINGLEFORECAST(option == post_option::kForecastPlotOnly);
   else not_available("Forecasting");
 }
 
@@ -233,12 +222,12 @@ void POSTREGRESSION() {
   for (;;) {
     POSTREGMENU(choice, code);
     const int option = choice;
-    choice = kDisplayAgain;
+    choice = post_option::kResultsAgain;
     switch (option) {
-      case kDisplayAgain:
+      case post_option::kResultsAgain:
         show_estimation_results(context, true);
         break;
-      case kHypothesisTests:
+      case post_option::kHypothesisTests:
         if (row.family == single::Family::kSure) {
           core::SHOWMESSAGE(
               "Choose option 4 in the SURE Post Estimation Menu to carry out tests on the parameters of the "
@@ -247,14 +236,14 @@ void POSTREGRESSION() {
           return;
         }
         break;
-      case kResiduals:
+      case post_option::kResiduals:
         if (!row.residual_menu) core::SHOWMSGFILE(core::msg::kNotForThisMethod);
         else residuals_menu();
         break;
-      case kAdjustedVariances:
+      case post_option::kAdjustedVariances:
         adjusted_variance_option();
         break;
-      case kParameterFunctions:
+      case post_option::kFunctionsOfParameters:
         if (row.family == single::Family::kSure) {
           core::SHOWMESSAGE(
               "Choose option 5 in the SURE Post Estimation Menu to estimate/test (possibly non-linear) functions "
@@ -263,17 +252,17 @@ void POSTREGRESSION() {
           single_equation_wald(RelationMode::kFunctions);
         }
         break;
-      case kPlotLeverage:
-      case kSaveLeverage:
+      case post_option::kPlotLeverage:
+      case post_option::kSaveLeverage:
         leverage_option(option);
         break;
-      case kForecast:
-      case kForecastPlotOnly:
+      case post_option::kForecast:
+      case post_option::kForecastPlotOnly:
         forecast_option(option);
         break;
       default:
         // Option 0 of a GARCH estimate asks for the model to be specified again.
-        if (option == 0 && row.family == single::Family::kGarch)
+        if (option == post_option::kBacktrack && row.family == single::Family::kGarch)
           single::estimation().status = single::status::kRespecify;
         return;  // option 0 or a cancelled menu
     }

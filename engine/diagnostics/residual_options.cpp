@@ -8,6 +8,7 @@
 
 #include "engine/core/channels.h"
 #include "engine/core/dialog_bridge.h"
+#include "engine/core/menu_options.h"
 #include "engine/core/menu_system.h"
 #include "engine/core/message_lines.h"
 #include "engine/core/plot_writer.h"
@@ -34,19 +35,7 @@ namespace {
 namespace method = single::method;
 using plot_file::PlotType;
 
-/// Display/Save Residuals and Fitted Values Menu options.
-enum ResidualOption : int {
-  kBack = 0,
-  kList = 1,
-  kPlotFitted = 2,
-  kPlotResiduals = 3,
-  kCorrelogram = 4,
-  kHistogram = 5,
-  kSaveResiduals = 6,
-  kSaveFitted = 7,
-  kPlotGarchErrors = 8,
-  kSaveGarchErrors = 9,
-};
+using namespace core::residual_display;  // the options of the Display/Save Residuals and Fitted Values Menu
 
 /// The listing of observations, actual and fitted values and residuals on a page of its own.
 void list_residuals() {
@@ -219,7 +208,7 @@ void leverage_option(int option) {
     core::SHOWMSGFILE(core::msg::kSingularMatrix);
     return;
   }
-  if (option == 6) {
+  if (option == core::post_regression::kPlotLeverage) {
     const std::vector<double> average(h.size(), static_cast<double>(s.nregs) / s.nused);
     plot_over_sample("Plot of the Leverage Measures of the Regression", {h, average}, {"Leverage", "Average"},
                      static_cast<int>(PlotType::kTime));

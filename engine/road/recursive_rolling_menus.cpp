@@ -6,6 +6,7 @@
 
 #include "engine/core/dialog_bridge.h"
 #include "engine/core/driver_state.h"
+#include "engine/core/menu_options.h"
 #include "engine/core/menu_system.h"
 #include "engine/core/model_spec.h"
 #include "engine/core/plot_writer.h"
@@ -83,16 +84,24 @@ std::span<const double> column(const std::vector<double>& m, size_t n, int j) {
   return std::span<const double>(m).subspan(at(j) * n, n);
 }
 
-/// The menu's default: plots when they can be drawn, else the first save.
-int default_choice() { return core::driver_state().plot_availability != 0 ? 1 : 3; }
+namespace result_option = core::recursive_results;
 
-/// What a choice of either result menu needs before it acts (1 and 2 plot, 1, 3 and 4 are
-/// for one regressor): false when the menu comes again, because plots cannot be drawn
-/// (plot-availability word 0) or the choice of regressor was cancelled; `j` the picked
-/// regressor (from 0).
+/// The menu's default: plots when they can be drawn, else the first save.
+int default_choice() {
+  return core::driver_state().plot_availability != 0 ? result_option::kPlotCoefficients
+                                                      : result_option::kSaveCoefficients;
+}
+
+/// What a choice of either result menu needs before it acts (the two plots; the
+/// coefficients' plot and saves are for one regressor): false when the menu comes again,
+/// because plots cannot be drawn (plot-availability word 0) or the choice of regressor was
+/// cancelled; `j` the picked regressor (from 0).
 bool ready(int option, const std::vector<std::string>& names, int& j) {
-  if ((option == 1 || option == 2) && core::driver_state().plot_availability == 0) return false;
-  if (option != 1 && option != 3 && option != 4) return true;
+  const bool plot = option == result_option::kPlotCoefficients || option == result_option::kPlotRegressionErrors;
+  if (plot && core::driver_state().plot_availability == 0) return false;
+  if (option != result_option::kPlotCoefficients && option != result_option::kSaveCoefficients &&
+      option != result_option::kSaveCoefficientErrors)
+    return true;
   const int picked = core::PICKVARIABLE(names);
   j = picked - 1;
   return picked >= 1;
@@ -140,25 +149,33 @@ void RECURSIVEMENU() {
   for (;;) {
     core::RECURSIVERESULTSMENU(choice, code);
     const int option = choice;
-    if (option < 1 || option > 8) return;
+    if (option <= result_option::kBack || option >= result_option::kOptionCount) return;
     int j = 0;
     if (!ready(option, names, j)) continue;
     switch (option) {
-      case 1:
+      case result_option::kPlotCoefficients:
         plot_span("Coef. of " + names[at(j)] + " and its 2 S.E. bands based on recursive " + road,
                   with_bands(column(r.coef, rows, j), column(r.coef_se, rows, j)),
                   {names[at(j)], "Upper band", "Lower band"}, first_plotted, n - first_plotted);
         break;
-      case 2:
+      case result_option::kPlotRegressionErrors:
         plot_span("Plot of the regression standard errors of recursive " + road, {roots(r.s2)}, {"S.E. of Regr."},
                   first_plotted, n - first_plotted);
         break;
-      case 3: diagnostics::SAVERESULTSERIES(column(r.coef, rows, j), kind::kRecursiveCoefficient, 0); break;
-      case 4: diagnostics::SAVERESULTSERIES(column(r.coef_se, rows, j), kind::kRecursiveCoefficientSe, 0); break;
-      case 5: diagnostics::SAVERESULTSERIES(roots(r.s2), kind::kRecursiveRegressionSe, 0); break;
-      case 6: diagnostics::SAVERESULTSERIES(r.resid, kind::kRecursiveResiduals, 0); break;
-      case 7: diagnostics::SAVERESULTSERIES(r.pred, kind::kRecursivePredictions, 0); break;
-      default: {
+      case result_option::kSaveCoefficients:
+        diagnostics::SAVERESULTSERIES(column(r.coef, rows, j), kind::kRecursiveCoefficient, 0);
+        break;
+      case result_option::kSaveCoefficientErrors:
+        diagnostics::SAVERESULTSERIES(column(r.coef_se, rows, j), kind::kRecursiveCoefficientSe, 0);
+        break;
+      case result_option::kSaveRegressionErrors:
+        diagnostics::SAVERESULTSERIES(roots(r.s2), kind::kRecursiveRegressionSe, 0);
+        break;
+      case result_option::kSaveResiduals: diagnostics::SAVERESULTSERIES(r.resid, kind::kRecursiveResiduals, 0); break;
+      case result_option::kSavePredictions:
+        diagnostics::SAVERESULTSERIES(r.pred, kind::kRecursivePredictions, 0);
+        break;
+      default: {  // kSavePredictionsOnNewVariables
         std::vector<double> predictions;
         if (predictions_from_named(r, predictions))
           diagnostics::SAVERESULTSERIES(predictions, kind::kRecursivePredictions + 1, 0);
@@ -181,7 +198,7 @@ void ROLLINGPLOTS() {
     int choice = default_choice();
     core::ROLLINGRESULTMENU(choice);
     const int option = choice;
-    if (option < 1 || option > 5) return;
+    if (option <= result_option::kBack || option >= result_option::kRollingOptionCount) return;
     int j = 0;
     if (!ready(option, names, j)) continue;
     // Rolling series are dated from sample observation h: pad them to the sample for the plots.
@@ -191,19 +208,21 @@ void ROLLINGPLOTS() {
       return out;
     };
     switch (option) {
-      case 1: {
+      case result_option::kPlotCoefficients: {
         std::vector<std::vector<double>> bands = with_bands(column(r.coef, w, j), column(r.se, w, j));
         for (auto& b : bands) b = padded(b);
         plot_span("Coefficient of " + names[at(j)] + " and its two*S.E. bands based on rolling " + road, bands,
                   {names[at(j)], "Upper band", "Lower band"}, first, r.windows);
         break;
       }
-      case 2:
+      case result_option::kPlotRegressionErrors:
         plot_span("Plot of standard errors of rolling " + road + " regressions", {padded(r.sigma)}, {"S.E. of Regr."},
                   first, r.windows);
         break;
-      case 3: save_rolling(column(r.coef, w, j), r.h, kind::kRollingCoefficients); break;
-      case 4: save_rolling(column(r.se, w, j), r.h, kind::kRollingCoefficientSe); break;
+      case result_option::kSaveCoefficients: save_rolling(column(r.coef, w, j), r.h, kind::kRollingCoefficients); break;
+      case result_option::kSaveCoefficientErrors:
+        save_rolling(column(r.se, w, j), r.h, kind::kRollingCoefficientSe);
+        break;
       default: save_rolling(r.sigma, r.h, kind::kRollingRegressionSe); break;
     }
   }

@@ -12,7 +12,8 @@ namespace qorv::single {
 bool has_adjusted_variance(int code);
 
 /// The adjusted variance matrix (packed, NREGS × NREGS) of the current estimate for
-/// option 2 (White) or 3..6 (Newey-West, window option − 2) and truncation point m. The
+/// option `option` of the adjusted variance menu (an adjusting `core::variance::Choice`)
+/// and truncation point m. The
 /// instrumental-variable codes 5, 15 and 80 build S on the instruments and map it with
 /// P = (W'W)⁻¹W'X; codes 14 and 15 use the Jacobian the estimator kept as X; code 80's
 /// residuals are divided by LRMULTIPLIER. Empty when the method has none, the stored

@@ -3,6 +3,7 @@
 #include <charconv>
 #include <string>
 
+#include "engine/core/menu_options.h"
 #include "engine/core/message_lines.h"
 #include "engine/core/workspace.h"
 #include "engine/single/error_models.h"
@@ -48,7 +49,7 @@ bool start_estimate() {
   auto& s = estimation();
   auto& g = core::globals();
   begin_estimate(s.method);
-  g.adjusted_variance_kind = 0;
+  g.adjusted_variance_kind = core::variance::kBack;
   g.truncation_lag = 0;
   if (load_sample()) return true;
   s.status = status::kFailed;

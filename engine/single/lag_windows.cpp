@@ -4,6 +4,7 @@
 #include <numbers>
 #include <stdexcept>
 
+#include "engine/core/menu_options.h"
 #include "engine/core/num/matrices.h"
 
 namespace qorv::single {
@@ -51,7 +52,9 @@ void LAGCROSSPRODUCTS(std::span<const double> columns, int n, int p, std::span<c
 std::vector<double> adjusted_variance(const SandwichInput& in, int option, int m) {
   const int n = in.n, p = in.p, k = in.k;
   const bool mapped = !in.projection.empty();
-  if (option < 2 || option > 6 || n <= k || k < 1 || p < 1 || m < 0 || m >= n || (option == 2 && m != 0) ||
+  const core::variance::Choice choice = core::variance::choice_of_option(option);
+  const int window = core::variance::lag_window(choice);
+  if (!core::variance::is_adjusted(choice) || n <= k || k < 1 || p < 1 || m < 0 || m >= n || (window == 0 && m != 0) ||
       (!mapped && p != k) || (mapped && in.projection.size() < at(long{p} * k)) ||
       in.columns.size() < at(long{n} * p) || in.residuals.size() < at(n) ||
       in.inverse.size() < at(long{k} * (k + 1) / 2))
@@ -61,7 +64,7 @@ std::vector<double> adjusted_variance(const SandwichInput& in, int option, int m
   const std::size_t packed_p = at(long{p} * (p + 1) / 2);
   std::vector<double> s(packed_p, 0.0), g(packed_p);
   for (int j = 0; j <= m; ++j) {
-    const double w = option == 2 ? 1.0 : LAGWINDOW(j, m, option - 2);
+    const double w = window == 0 ? 1.0 : LAGWINDOW(j, m, window);
     LAGCROSSPRODUCTS(in.columns, n, p, in.residuals, j, g);
     for (std::size_t i = 0; i < packed_p; ++i) s[i] += w * g[i];
   }

@@ -40,10 +40,11 @@ struct SandwichInput {
   int k = 0;
 };
 
-/// The adjusted variance matrix (packed, k × k) for adjusted-variance option `option`
-/// (2 White, 3..6 Newey-West with window option − 2) and truncation point m:
+/// The adjusted variance matrix (packed, k × k) for option `option` of the adjusted
+/// variance menu (an adjusting `core::variance::Choice`; the Newey-West ones weigh the lags
+/// with their lag window) and truncation point m:
 /// S = Σ_{j=0..m} w_j G_j (w_j = 1 for White, which uses m = 0), mapped S := P'SP when
-/// a projection is given, A = n/(n − k)·V S V. Empty when the option is not 2..6, m is
+/// a projection is given, A = n/(n − k)·V S V. Empty when the option adjusts nothing, m is
 /// outside 0..n − 1, n <= k or the shapes do not fit.
 std::vector<double> adjusted_variance(const SandwichInput& input, int option, int m);
 

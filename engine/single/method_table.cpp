@@ -4,6 +4,7 @@
 #include <array>
 #include <string>
 
+#include "engine/core/menu_options.h"
 #include "engine/single/ardl_model.h"
 #include "engine/single/estimation_runner.h"
 #include "engine/single/garch_estimate.h"
@@ -17,6 +18,10 @@ namespace qorv::single {
 
 namespace {
 
+namespace linear_option = core::linear_methods;
+namespace nonlinear_option = core::nonlinear_methods;
+namespace recursive_option = core::recursive_methods;
+
 constexpr std::string_view kAnotherEquation = "Choose another equation to inspect";
 constexpr std::string_view kArdlMenu = "Move to Post ARDL Model Selection Menu";
 constexpr std::string_view kSureAdvice =
@@ -27,16 +32,16 @@ constexpr std::string_view kArdlAdvice = "Choose option 4 in the Post ARDL Model
 constexpr std::array kRows = {
     MethodRow{.code = method::kOls, .name = "Ordinary least squares", .word = " OLS  ",
               .title = "Ordinary Least Squares Estimation", .test_case = " (OLS case)",
-              .offer = {1014, 1}, .bounded_by_work_space = false, .least_squares_tests = true,
+              .offer = {1014, linear_option::kOls}, .bounded_by_work_space = false, .least_squares_tests = true,
               .durbin_h = true, .plain_residuals = true, .diagnostic_table = true,
               .least_squares_plots = true, .first_post_option = 2, .refuses_exact_fit = false,
               .estimate = estimate_ols},
     MethodRow{.code = method::kCochraneOrcutt, .name = "Cochrane-Orcutt estimation of AR errors", .word = "CO-AR(",
-              .family = Family::kArErrors, .offer = {1014, 4}, .lags = ErrorLags::kAr, .initial_values = true,
+              .family = Family::kArErrors, .offer = {1014, linear_option::kArCochraneOrcutt}, .lags = ErrorLags::kAr, .initial_values = true,
               .transforms_residuals = false, .skips_ar_observations = true,
               .estimate = estimate_error_model_method},
     MethodRow{.code = method::kExactAr1, .name = "Exact maximum likelihood estimation of AR errors", .word = " AR(  ",
-              .family = Family::kArErrors, .offer = {1014, 3}, .lags = ErrorLags::kAr,
+              .family = Family::kArErrors, .offer = {1014, linear_option::kArExact}, .lags = ErrorLags::kAr,
               .bounded_by_work_space = false, .exact_ar_order = 1,
               .estimate = estimate_error_model_method},
     MethodRow{.code = method::kExactAr2, .name = "Exact maximum likelihood estimation of AR errors", .word = " AR(  ",
@@ -45,13 +50,13 @@ constexpr std::array kRows = {
               .estimate = estimate_error_model_method},
     MethodRow{.code = method::kIv, .name = "Instrumental variable estimation", .word = "  IV  ",
               .title = "Instrumental Variable Estimation", .test_case = " (IV case)",
-              .family = Family::kInstrumental, .offer = {1014, 2}, .instruments = true,
+              .family = Family::kInstrumental, .offer = {1014, linear_option::kIv}, .instruments = true,
               .bounded_by_work_space = false, .iv_fit = true, .iv_tests = true,
               .minimand = Minimand::kIvMinimand, .information_criteria = false, .residuals_given = true,
               .plain_residuals = true, .transforms_residuals = false, .diagnostic_table = true,
               .residual_arch_tests = false, .first_post_option = 2, .estimate = estimate_iv},
     MethodRow{.code = method::kGaussNewtonAr, .name = "Gauss-Newton estimation of AR errors", .word = " AR(  ",
-              .family = Family::kArErrors, .offer = {1014, 5}, .gaps_code = method::kGaussNewtonArGaps,
+              .family = Family::kArErrors, .offer = {1014, linear_option::kArGaussNewton}, .gaps_code = method::kGaussNewtonArGaps,
               .lags = ErrorLags::kAr, .initial_values = true, .transforms_residuals = false,
               .skips_ar_observations = true,
               .estimate = estimate_error_model_method},
@@ -60,7 +65,7 @@ constexpr std::array kRows = {
               .transforms_residuals = false, .skips_ar_observations = true,
               .estimate = estimate_error_model_method},
     MethodRow{.code = method::kIvAr, .name = "IV estimation with AR errors", .word = "IV-AR(",
-              .family = Family::kArErrors, .offer = {1014, 6}, .gaps_code = method::kIvArGaps, .instruments = true,
+              .family = Family::kArErrors, .offer = {1014, linear_option::kIvAr}, .gaps_code = method::kIvArGaps, .instruments = true,
               .lags = ErrorLags::kAr, .initial_values = true, .iv_fit = true, .minimand = Minimand::kIvMinimand,
               .information_criteria = false, .transforms_residuals = false, .skips_ar_observations = true,
               .estimate = estimate_error_model_method},
@@ -70,7 +75,7 @@ constexpr std::array kRows = {
               .transforms_residuals = false, .skips_ar_observations = true,
               .estimate = estimate_error_model_method},
     MethodRow{.code = method::kMa, .name = "Estimation with MA errors", .word = " MA(  ",
-              .family = Family::kMaErrors, .offer = {1014, 7}, .gaps_code = method::kMaGaps, .lags = ErrorLags::kMa,
+              .family = Family::kMaErrors, .offer = {1014, linear_option::kMaExact}, .gaps_code = method::kMaGaps, .lags = ErrorLags::kMa,
               .initial_values = true, .variance = VarianceScale::kAbsolute, .transforms_residuals = false,
               .estimate = estimate_error_model_method},
     MethodRow{.code = method::kMaGaps, .name = "Estimation with MA errors", .word = " MA(  ",
@@ -78,7 +83,7 @@ constexpr std::array kRows = {
               .variance = VarianceScale::kAbsolute, .transforms_residuals = false,
               .estimate = estimate_error_model_method},
     MethodRow{.code = method::kIvMa, .name = "IV estimation with MA errors", .word = "IV-MA(",
-              .family = Family::kMaErrors, .offer = {1014, 8}, .gaps_code = method::kIvMaGaps, .instruments = true,
+              .family = Family::kMaErrors, .offer = {1014, linear_option::kIvMa}, .gaps_code = method::kIvMaGaps, .instruments = true,
               .lags = ErrorLags::kMa, .initial_values = true, .iv_fit = true,
               .minimand = Minimand::kAdjustedIvMinimand, .information_criteria = false,
               .variance = VarianceScale::kAbsolute, .transforms_residuals = false,
@@ -89,12 +94,12 @@ constexpr std::array kRows = {
               .variance = VarianceScale::kAbsolute, .transforms_residuals = false,
               .estimate = estimate_error_model_method},
     MethodRow{.code = method::kNls, .name = "Non-linear least squares", .word = " NLS  ",
-              .title = "Non-Linear Least Squares Estimation", .family = Family::kNonLinear, .offer = {1034, 2},
+              .title = "Non-Linear Least Squares Estimation", .family = Family::kNonLinear, .offer = {1034, nonlinear_option::kLeastSquares},
               .least_squares_tests = true, .plain_residuals = true, .transforms_residuals = false,
               .diagnostic_table = true, .first_post_option = 2, .estimate = estimate_nonlinear},
     MethodRow{.code = method::kNl2sls, .name = "Non-linear two-stage least squares", .word = "IV-NLS",
               .title = "Non-Linear Two-Stage Least Squares Estimation", .family = Family::kNonLinear,
-              .offer = {1034, 3}, .instruments = true, .iv_fit = true, .iv_tests = true,
+              .offer = {1034, nonlinear_option::kTwoStage}, .instruments = true, .iv_fit = true, .iv_tests = true,
               .minimand = Minimand::kIvMinimand, .information_criteria = false, .plain_residuals = true,
               .transforms_residuals = false, .diagnostic_table = true, .residual_arch_tests = false,
               .first_post_option = 2, .estimate = estimate_nonlinear},
@@ -110,11 +115,11 @@ constexpr std::array kRows = {
     MethodRow{.code = method::kRolling2sls, .name = "Rolling two-stage least squares", .family = Family::kRolling,
               .offer = {1047, 3}, .instruments = true, .estimate = estimate_rolling},
     MethodRow{.code = method::kRecursiveOls, .name = "Recursive least squares", .family = Family::kRecursive,
-              .offer = {1035, 1}, .estimate = estimate_recursive},
+              .offer = {1035, recursive_option::kLeastSquares}, .estimate = estimate_recursive},
     MethodRow{.code = method::kRecursive2sls, .name = "Recursive two-stage least squares",
-              .family = Family::kRecursive, .offer = {1035, 2}, .instruments = true, .estimate = estimate_recursive},
+              .family = Family::kRecursive, .offer = {1035, recursive_option::kTwoStage}, .instruments = true, .estimate = estimate_recursive},
     MethodRow{.code = method::kGarch, .name = "GARCH estimation", .word = "GARCH ", .family = Family::kGarch,
-              .offer = {1014, 9}, .variance = VarianceScale::kAbsolute, .plain_residuals = true,
+              .offer = {1014, linear_option::kGarch}, .variance = VarianceScale::kAbsolute, .plain_residuals = true,
               .transforms_residuals = false,
               .post_menu_leave = "Move to GARCH Estimation Menu", .garch_residual_options = true,
               .estimate = GARCHESTIMATE},

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <vector>
 
+#include "engine/core/menu_options.h"
 #include "engine/core/vector_checks.h"
 #include "engine/core/workspace.h"
 #include "engine/single/estimation_state.h"
@@ -119,7 +120,7 @@ PhillipsHansenEnd estimate_phillips_hansen(const PhillipsHansenDialogue& dialogu
   if (const PhillipsHansenEnd estimated = estimate(regressors, chosen->window, chosen->length, chosen->drift == 2);
       estimated != PhillipsHansenEnd::kEstimated)
     return give_back(estimated);
-  g.adjusted_variance_kind = chosen->window + 2;
+  g.adjusted_variance_kind = core::variance::newey_west_choice(chosen->window);
   g.truncation_lag = chosen->length;
   s.trend_case = chosen->drift;
   s.status = status::kEstimated;

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <vector>
 
+#include "engine/core/menu_options.h"
 #include "engine/core/report_lines.h"
 #include "engine/core/report_writer.h"
 #include "engine/core/result_tables.h"
@@ -268,16 +269,11 @@ std::string coefficient_row(const std::string& name, double estimate, double std
 void ADJUSTEDVARIANCENOTE(int channel) {
   const auto& s = estimation();
   const auto& g = core::globals();
-  if (g.adjusted_variance_kind < 2 || g.adjusted_variance_kind > 6) return;
+  if (!core::variance::is_adjusted(g.adjusted_variance_kind)) return;
   std::string text = "Based on ";
-  if (g.adjusted_variance_kind == 2) {
-    text += "White's Heteroscedasticity adjusted S.E.'s";
-  } else {
-    static const char* const kWeights[] = {"Equal", "Bartlett", "Tukey", "Parzen"};
-    text += "Newey-West adjusted S.E.'s ";
-    text += kWeights[g.adjusted_variance_kind - 3];
-    text += " weights, truncation lag=" + std::to_string(g.truncation_lag);
-  }
+  text += core::variance::note_words(g.adjusted_variance_kind);
+  if (core::variance::asks_truncation(g.adjusted_variance_kind))
+    text += ", truncation lag=" + std::to_string(g.truncation_lag);
   if (s.method == method::kPhillipsHansen && s.trend_case == 1) text += ", Non-trended Case";
   if (s.method == method::kPhillipsHansen && s.trend_case == 2) text += ", Trended Case";
   // The fully modified case words make the line longer than the page: it is kept whole.

@@ -51,7 +51,7 @@ double durbin_h(double dw, int n, double v);
 void REGSTATS(const FitStatistics& fit, int channel);
 
 /// The centred "Based on" line that names the adjusted variance kind in use
-/// (globals().adjusted_variance_kind 2..6: White's, or Newey-West with its weights and
+/// (globals().adjusted_variance_kind, an adjusted choice: White's, or Newey-West with its weights and
 /// truncation lag) on `channel`; nothing for the standard matrix.
 void ADJUSTEDVARIANCENOTE(int channel);
 

@@ -5,6 +5,8 @@
 
 #include <QLocale>
 
+#include "shared/language_words.h"
+
 namespace {
 
 using namespace zelvorin;
@@ -72,6 +74,11 @@ TEST(HostWorkspace, NameChecks) {
   EXPECT_FALSE(IsNewNameAllowed(ws, "SAMPLE", 1));
   EXPECT_FALSE(IsNewNameAllowed(ws, "DOS", 1));
   EXPECT_FALSE(IsNewNameAllowed(ws, "", 1));
+  // Every word of the language, whichever lists hold it.
+  for (const language_words::FunctionWord& f : language_words::kFunctions)
+    EXPECT_FALSE(IsNewNameAllowed(ws, f.word, 1)) << f.word;
+  for (const language_words::CommandWord& c : language_words::kCommands)
+    EXPECT_FALSE(IsNewNameAllowed(ws, c.word, 1)) << c.word;
 }
 
 TEST(HostWorkspace, AddFileHelperShiftsEachVariable) {

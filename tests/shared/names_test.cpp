@@ -1,4 +1,5 @@
 #include "shared/names.h"
+#include "shared/language_words.h"
 
 #include <gtest/gtest.h>
 
@@ -49,12 +50,14 @@ TEST(NameRule, Table) {
 }
 
 TEST(NameRule, ReservedWordsInTheirOrder) {
-  ASSERT_EQ(names::kReservedWords.size(), 48u);
-  EXPECT_EQ(names::kReservedWords[0], "LOG");
-  EXPECT_EQ(names::kReservedWords[names::kFunctionWords - 1], "GDL");
-  EXPECT_EQ(names::kReservedWords[names::kFunctionWords], "Q");
-  EXPECT_EQ(names::kReservedWords[47], "RESTORE");
-  for (const auto word : names::kReservedWords) {
+  // The formula functions, then the 22 reserved command words.
+  constexpr std::size_t functions = language_words::kFunctions.size();
+  ASSERT_EQ(language_words::kReservedWords.size(), functions + 22);
+  EXPECT_EQ(language_words::kReservedWords[0], "LOG");
+  EXPECT_EQ(language_words::kReservedWords[functions - 1], "GDL");
+  EXPECT_EQ(language_words::kReservedWords[functions], "Q");
+  EXPECT_EQ(language_words::kReservedWords.back(), "RESTORE");
+  for (const auto word : language_words::kReservedWords) {
     std::string w(word);
     EXPECT_FALSE(names::VALIDNAME(w)) << word;
   }

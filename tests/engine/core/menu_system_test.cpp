@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/menu_options.h"
 #include "engine/core/menu_system.h"
 #include "engine/core/workspace.h"
 #include "tests/support/dialog_script/dialog_script.h"
@@ -122,7 +123,7 @@ std::vector<MenuCase> every_menu() {
         "2. White heteroscedasticity adjusted", "3. Newey-West adjusted with equal weights",
         "4. Newey-West adjusted with Bartlett weights", "5. Newey-West adjusted with Tukey weights",
         "6. Newey-West adjusted with Parzen weights"}},
-      {"1033 White", [](int& c) { return ADJVARIANCEMENU(c, 2); }, 2033, "White Adjusted Variance-Covariance Matrix",
+      {"1033 White", [](int& c) { return ADJVARIANCEMENU(c, variance::kWhite); }, 2033, "White Adjusted Variance-Covariance Matrix",
        {"0. Return to Standard, White and Newey-West Adjusted Variance Menu",
         "1. Display regression results for the adjusted covariance matrix",
         "2. Display the adjusted covariance matrix",
@@ -189,7 +190,7 @@ TEST_F(MenuTest, RunTimeTitlesAndFirstOptions) {
       {[](int& c) { return BACKTRACKMENU(c, 0, 3); }, "Backtracking Menu (SURE Estimation)",
        "2.  Choose estimation method for existing equation & sample"},
       {[](int& c) { return BACKTRACKMENU(c, 0, 4); }, "Backtracking Menu (Restricted SURE Estimation)", ""},
-      {[](int& c) { return ADJVARIANCEMENU(c, 5); }, "Newey-West Adjusted Variance-Covariance Matrix", ""},
+      {[](int& c) { return ADJVARIANCEMENU(c, variance::kNeweyWestTukey); }, "Newey-West Adjusted Variance-Covariance Matrix", ""},
       {[](int& c) { return VARDECMENU(c, true); }, "Variance Decomposition Analysis (Restricted CV's)", ""},
       {[](int& c) { return CVNORMMENU(c, true); }, "Impulse Response Analysis for Restricted CV's", ""},
   };

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/core/channels.h"
+#include "engine/core/menu_options.h"
 #include "engine/core/report_lines.h"
 #include "engine/core/report_writer.h"
 #include "engine/core/result_tables.h"
@@ -109,7 +110,7 @@ TEST_F(ResultTablesTest, CorrelationMatrixOfEightVariablesInTwoBlocks) {
 }
 
 TEST_F(ResultTablesTest, ParameterMatrixWithAdjustedVarianceAndHeader) {
-  globals().adjusted_variance_kind = 3;
+  globals().adjusted_variance_kind = variance::kNeweyWestEqual;
   globals().truncation_lag = 2;
   std::vector<std::string> names = {"Y", "INPT", "X1", "X2", "X3", "X4"};
   const std::vector<double> m = packed(5, [](int i, int j) { return i == j ? double(i) : -0.5; });

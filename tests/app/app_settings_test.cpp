@@ -1,0 +1,86 @@
+// The settings file as the options dialog and the closing program write it: read back, it
+// gives every setting as it was, and every key written is one the program reads.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "app/app_settings.h"
+#include "shared/ini_file.h"
+
+namespace {
+
+using zelvorin::AppSettings;
+
+/// Every setting away from its default.
+AppSettings every_setting_changed() {
+  AppSettings s;
+  s.greyscale = false;
+  s.position_default = false;
+  s.main = {12, 34, 800, 600};
+  s.maximized = true;
+  s.vars_on_top = true;
+  s.vars_default = false;
+  s.vars = {56, 78, 300, 200};
+  s.show_bubble = true;
+  s.patterns = true;
+  s.last_label = false;
+  s.workdir = "/home/user/work";
+  s.temp_dir = "/home/user/scratch";
+  s.printing = {false, false, 42, "A. N. Economist"};
+  s.main_font = {"DejaVu Sans", 12, 0x0000FF, true, true};
+  s.fixed_font = {"DejaVu Sans Mono", 9, 0x00FF00, true, true};
+  s.clear_boxes = true;
+  return s;
+}
+
+/// The (section, key) of every key line of `file`, in its order.
+std::vector<std::pair<std::string, std::string>> keys_of(const ini::IniFile& file) {
+  std::vector<std::pair<std::string, std::string>> keys;
+  std::string section;
+  const std::string text = file.text();
+  std::size_t at = 0;
+  while (at < text.size()) {
+    std::size_t end = text.find('\n', at);
+    if (end == std::string::npos) end = text.size();
+    std::string line = text.substr(at, end - at);
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    if (!line.empty() && line.front() == '[') section = line.substr(1, line.find(']') - 1);
+    else if (const std::size_t eq = line.find('='); eq != std::string::npos)
+      keys.emplace_back(section, line.substr(0, eq));
+    at = end + 1;
+  }
+  return keys;
+}
+
+/// A file that both writes have written `s` into.
+ini::IniFile written(const AppSettings& s) {
+  ini::IniFile file = ini::IniFile::parse("");
+  zelvorin::write_option_settings(file, s, s.main, s.vars);
+  zelvorin::write_exit_settings(file, s, s.main, s.vars);
+  return file;
+}
+
+TEST(AppSettingsFile, EverySettingWrittenIsReadBackAsItWas) {
+  const AppSettings s = every_setting_changed();
+  EXPECT_TRUE(zelvorin::read_app_settings(written(s)) == s);
+  EXPECT_TRUE(zelvorin::read_app_settings(written(AppSettings{})) == AppSettings{});
+}
+
+TEST(AppSettingsFile, EveryKeyWrittenIsRead) {
+  // Taking any one key away must change what is read: a key written and never read, or
+  // written with a value the reader takes for its default, fails here.
+  const ini::IniFile file = written(every_setting_changed());
+  const AppSettings whole = zelvorin::read_app_settings(file);
+  const auto keys = keys_of(file);
+  ASSERT_FALSE(keys.empty());
+  for (const auto& [section, key] : keys) {
+    ini::IniFile without = file;
+    ASSERT_TRUE(without.erase(section, key)) << section << "/" << key;
+    EXPECT_FALSE(zelvorin::read_app_settings(without) == whole)
+        << section << "/" << key << " is written and never read";
+  }
+}
+
+}  // namespace
