@@ -167,7 +167,7 @@ void VariablesWindow::fit_columns() {
 bool name_variables(int nvars, QWidget* parent) {
   auto ws = std::make_unique<HostWorkspace>();
   ws->shape.nvars = nvars;
-  for (int i = 1; i <= nvars; ++i) ws->names[static_cast<std::size_t>(i - 1)] = "X" + std::to_string(i);
+  for (int i = 1; i <= nvars; ++i) ws->names[static_cast<std::size_t>(i - 1)] = default_name(i);
   QDialog dialog(parent);
   dialog.setObjectName(QStringLiteral("variablesDialog"));
   dialog.setWindowTitle(QStringLiteral("Variables"));
