@@ -22,7 +22,7 @@ using zelvorin::testing::RecordedMessages;
 using zelvorin::testing::TestHome;
 namespace fs = std::filesystem;
 
-const QString kChanged = QStringLiteral("has been changed since it was opened or saved here");
+const QString kChangedFileQuestion = QStringLiteral("has been changed since it was opened or saved here");
 
 /// One copy of the program with its own copy of usmacro.zvd open.
 struct FirstCopy {
@@ -48,7 +48,7 @@ struct FirstCopy {
     ASSERT_TRUE(WriteZvdFile(file, ws, 0, ws.shape.nobs - 1).isEmpty());
   }
   bool asked_about_change() const {
-    return std::any_of(messages.asked.begin(), messages.asked.end(), [](const QString& q) { return q.contains(kChanged); });
+    return std::any_of(messages.asked.begin(), messages.asked.end(), [](const QString& q) { return q.contains(kChangedFileQuestion); });
   }
   void save() {
     messages.asked.clear();
