@@ -39,6 +39,24 @@ QStringList row_fields(QString line, bool label_column) {
   return fields;
 }
 
+/// True when `field` reads as a value: a number in the user's locale or "*NONE*".
+bool value_field(const QString& field) {
+  const QString text = field.trimmed();
+  if (text == QLatin1String("*NONE*")) return true;
+  return !std::isnan(TextToValue(text, std::numeric_limits<double>::quiet_NaN()));
+}
+
+/// True when the fields after the first hold no value: names, descriptions or blanks.
+bool no_values_after_first(const QStringList& fields) {
+  return std::none_of(fields.begin() + 1, fields.end(), value_field);
+}
+
+/// A descriptions row under a names row: a blank over the label column, then texts or
+/// blanks, never a number.
+bool descriptions_row(const QStringList& fields) {
+  return fields.size() > 1 && fields.front().trimmed().isEmpty() && no_values_after_first(fields);
+}
+
 std::string cut(const QString& text, int length) { return text.left(length).trimmed().toStdString(); }
 
 PastedData refused(QString message) {
@@ -92,10 +110,17 @@ PastedData PasteDataFromClipboard(const QString& text, const PasteLayout& layout
       out.names.push_back(ValidateVarName(name.toStdString()));
       out.descs.push_back(blank < 0 ? std::string() : cut(field.mid(blank + 1), 80));
     }
-    if (layout.header == HeaderRows::kNamesAndDescriptions && next < lines.size()) {
+    // With a names row only announced, a descriptions row as Copy writes it under the
+    // names (a blank over the label column, no number) is taken as such, not as the first
+    // observation: the program's own copy pastes back to the same dates.
+    const bool both_rows = layout.header == HeaderRows::kNamesAndDescriptions;
+    if (next < lines.size() &&
+        (both_rows || (layout.label_column && descriptions_row(row_fields(lines[next], false))))) {
       const QStringList descs = row_fields(lines[next++], layout.label_column);
-      for (qsizetype j = 0; j < descs.size() && j < static_cast<qsizetype>(out.descs.size()); ++j)
-        out.descs[static_cast<std::size_t>(j)] = cut(descs[j], 80);
+      for (qsizetype j = 0; j < descs.size() && j < static_cast<qsizetype>(out.descs.size()); ++j) {
+        std::string desc = cut(descs[j], 80);
+        if (both_rows || !desc.empty()) out.descs[static_cast<std::size_t>(j)] = std::move(desc);
+      }
     }
   }
 
@@ -107,7 +132,7 @@ PastedData PasteDataFromClipboard(const QString& text, const PasteLayout& layout
     for (const QStringList& r : rows) widest = std::max(widest, r.size());
     out.nvars = static_cast<int>(std::min<qsizetype>(widest, limits::kMaxVars + 1));
     for (int j = 1; j <= out.nvars; ++j) {
-      out.names.push_back("X" + std::to_string(j));
+      out.names.push_back(default_name(j));
       out.descs.emplace_back();
     }
   } else {
@@ -132,6 +157,19 @@ PastedData PasteDataFromClipboard(const QString& text, const PasteLayout& layout
   return out;
 }
 
+QString mismatch_text(const PastedData& pasted, const PasteLayout& layout) {
+  const auto counts = [](int nobs, int nvars) {
+    return QStringLiteral("%1 observation%2 of %3 variable%4")
+        .arg(nobs)
+        .arg(nobs == 1 ? QString() : QStringLiteral("s"))
+        .arg(nvars)
+        .arg(nvars == 1 ? QString() : QStringLiteral("s"));
+  };
+  return QStringLiteral("No. of observations or variables did not match specification: the clipboard holds ") +
+         counts(pasted.nobs, pasted.nvars) + QStringLiteral(", ") + counts(layout.nobs, layout.nvars) +
+         QStringLiteral(" were given.");
+}
+
 namespace {
 
 /// The lines of pasted text, without line ends and trailing empty lines.
@@ -148,29 +186,11 @@ QChar field_separator(const QString& text) {
   return QLocale().decimalPoint() == QStringLiteral(",") ? QLatin1Char(';') : QLatin1Char(',');
 }
 
-/// True when `field` reads as a value: a number in the user's locale or "*NONE*".
-bool value_field(const QString& field) {
-  const QString text = field.trimmed();
-  if (text == QLatin1String("*NONE*")) return true;
-  return !std::isnan(TextToValue(text, std::numeric_limits<double>::quiet_NaN()));
-}
-
-/// True when the fields after the first hold no value: names, descriptions or blanks.
-bool no_values_after_first(const QStringList& fields) {
-  return std::none_of(fields.begin() + 1, fields.end(), value_field);
-}
-
 /// A names row as the grid's Copy writes it: a blank over the label column, then names
 /// (some may be blank), never a number.
 bool names_row(const QStringList& fields) {
   return fields.size() > 1 && fields.front().trimmed().isEmpty() && no_values_after_first(fields) &&
          std::any_of(fields.begin() + 1, fields.end(), [](const QString& f) { return !f.trimmed().isEmpty(); });
-}
-
-/// A descriptions row under a names row: a blank over the label column, then texts or
-/// blanks, never a number.
-bool descriptions_row(const QStringList& fields) {
-  return fields.size() > 1 && fields.front().trimmed().isEmpty() && no_values_after_first(fields);
 }
 
 /// True when the rows' first fields are observation labels of `ws`, one after another.

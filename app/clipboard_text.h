@@ -59,11 +59,16 @@ struct PastedData {
 };
 
 /// Reads spreadsheet text (CRLF or LF line ends, a trailing tab allowed). Without header
-/// rows the variables are named X1, X2, ... A field that is no number, an empty one and
+/// rows the variables are named X1, X2, ... With a names row only, a row under it that
+/// has a blank label field and no number (the descriptions row `copy_text` writes) gives
+/// the descriptions. A field that is no number, an empty one and
 /// one missing from a short row are the missing code. Refused: text of more than
 /// `kClipboardLimit` characters, a name the name rule refuses, no data, and counts
 /// beyond what the workspace holds.
 PastedData PasteDataFromClipboard(const QString& text, const PasteLayout& layout);
+
+/// The warning when the counts found differ from those given: both, named.
+QString mismatch_text(const PastedData& pasted, const PasteLayout& layout);
 
 /// A block of values pasted into the data editor's grid at a cell.
 struct GridBlock {

@@ -4,8 +4,10 @@
 #include <QString>
 
 #include <filesystem>
+#include <optional>
 
 #include "app/app_settings.h"
+#include "app/file_stamp.h"
 #include "app/host_workspace.h"
 
 namespace zelvorin {
@@ -25,6 +27,8 @@ struct HostState {
   /// The loaded file as the file system spells it: the name files are opened and written by
   /// (its bytes need not be valid UTF-8, which `data_file_name` can only show).
   std::filesystem::path data_file_path = "untitled";
+  /// The data file as the program last read or wrote it; empty for a data set without one.
+  std::optional<FileStamp> data_file_stamp;
   std::filesystem::path temp_folder;     ///< this run's private folder, character setting 4
   std::filesystem::path program_folder;  ///< where the message and help files are, setting 5
   AppSettings settings;                  ///< "zelvorin.ini" as read at start-up

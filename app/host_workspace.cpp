@@ -135,6 +135,8 @@ void AddFileHelper(HostWorkspace& ws, int new_nobs, int offset) {
 
 namespace zelvorin {
 
+std::string default_name(int variable) { return "X" + std::to_string(variable); }
+
 std::string ValidateVarName(std::string_view name) {
   std::string out;
   for (const char c : name)

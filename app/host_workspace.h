@@ -71,6 +71,10 @@ void RegisterSample(const DataShape& shape);
 /// The label of observation `obs` (from 1): "12", "1985", "1985H2", "1985Q2", "1985M11".
 std::string observation_label(const DataShape& shape, int obs);
 
+/// "X1", "X2", ...: the name of variable `variable` (from 1) of a data set whose variables
+/// the user has not named yet.
+std::string default_name(int variable);
+
 /// Removes every blank; a name that then holds anything but A-Z, digits, "_" and "." is
 /// emptied, as is one the engine's name rule refuses (so lower case is refused here).
 std::string ValidateVarName(std::string_view name);

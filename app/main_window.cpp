@@ -150,7 +150,13 @@ MainWindow::~MainWindow() {
   QApplication::clipboard()->disconnect(this);
   qApp->disconnect(this);
   set_hint_line(nullptr);
+  remove_run_folders();
+}
+
+void MainWindow::remove_run_folders() {
   std::error_code ec;
+  for (const fs::path& folder : former_temp_folders_) fs::remove_all(folder, ec);
+  former_temp_folders_.clear();
   if (!state_.temp_folder.empty()) fs::remove_all(state_.temp_folder, ec);
 }
 
@@ -424,8 +430,7 @@ void MainWindow::quit_without_question() {
     return;
   }
   write_settings_at_exit();
-  std::error_code ec;
-  fs::remove_all(state_.temp_folder, ec);
+  remove_run_folders();
   std::_Exit(0);
 }
 
@@ -469,11 +474,11 @@ void MainWindow::options_action(int page) {
     const ModalHint hint;
     if (dialog.exec() != QDialog::Accepted) return;
   }
-  const bool new_temp = dialog.settings().temp_dir != state_.settings.temp_dir;
   state_.settings = dialog.settings();
-  if (new_temp) {
-    std::error_code ec;
-    fs::remove_all(state_.temp_folder, ec);
+  if (dialog.temp_folder_changed()) {
+    // Files made from now on go to the new folder; the old one still holds the files of
+    // open graphs, pages and editors, and goes at exit.
+    if (!state_.temp_folder.empty()) former_temp_folders_.push_back(state_.temp_folder);
     settle_folders();
   }
   setToolTipDuration(state_.settings.show_bubble ? -1 : 0);

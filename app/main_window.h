@@ -13,6 +13,7 @@
 
 #include "app/host_state.h"
 #include "app/method_menus.h"
+#include "app/user_messages.h"
 #include "charts/graph_services.h"
 #include "shared/request_codes.h"
 
@@ -178,6 +179,8 @@ class MainWindow : public QMainWindow {
   bool has_child_window() const;
   void read_settings();
   void settle_folders();
+  /// Removes this run's temporary folders: the one in use and those used before it.
+  void remove_run_folders();
   /// A warning box, kept back while the window is being created (see `show_startup_messages`).
   void warn(const QString& text);
   /// Opens the command-line file once the splash window has closed, the window is shown
@@ -207,6 +210,15 @@ class MainWindow : public QMainWindow {
   /// The data set now has the file `file`: its name in the state, and in the captions
   /// shown lossily where it is not valid UTF-8.
   void set_data_file(const std::filesystem::path& file);
+  /// Before writing over `target`: when it is the data file and it changed on disk since
+  /// the program read or wrote it (another program, another copy of this one), the user's
+  /// answer to the question what to do; empty when there is nothing to ask.
+  std::optional<ChangedFileAnswer> changed_data_file(const std::filesystem::path& target);
+  /// False, with a message naming them, when a variable's name could not be read back
+  /// from a saved file (blank, invalid or repeated).
+  bool names_can_be_saved();
+  /// The Save As dialog for the data file; empty when cancelled.
+  QString ask_data_file_name();
   /// Writes observations first..last (from 0) of the data set as the ZVD file `file`.
   bool write_zvd(const std::filesystem::path& file, int first, int last);
   void options_action(int page);
@@ -247,6 +259,8 @@ class MainWindow : public QMainWindow {
   QMdiSubWindow* variables_frame_ = nullptr;  ///< nullptr while the window floats on top
   charts::DesktopGraphServices graph_services_;  ///< the graph windows' dialogs
   std::vector<std::string> pending_parameters_;
+  /// Run folders of temporary files in use before the Options dialog chose another folder.
+  std::vector<std::filesystem::path> former_temp_folders_;
   /// The warnings of start-up, held until `show_startup_messages`.
   struct StartupWarnings {
     bool holding = true;          ///< while the window is being created

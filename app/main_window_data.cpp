@@ -1,5 +1,6 @@
 // The main window's data commands: open, save and add.
 #include <filesystem>
+#include <optional>
 
 #include <QPlainTextEdit>
 #include <QFileInfo>
@@ -7,6 +8,7 @@
 #include <QMdiSubWindow>
 
 #include "app/engine_link.h"
+#include "app/file_stamp.h"
 #include "app/engine_request.h"
 #include "app/modal_hint.h"
 #include "app/command_editor.h"
@@ -50,6 +52,9 @@ QString filters(std::string_view data_files::FileKind::*filter, const data_files
 }
 
 std::filesystem::path to_path(const QString& name) { return qtshared::path_from_qt(name); }
+
+/// The name of a data set that has no file yet.
+const std::filesystem::path kUntitled = "untitled";
 
 }  // namespace
 
@@ -151,6 +156,25 @@ bool MainWindow::open_ascii_file(const std::filesystem::path& path) {
 void MainWindow::set_data_file(const std::filesystem::path& file) {
   state_.data_file_path = file;
   state_.data_file_name = qtshared::path_to_qt(file.string());
+  // The file as it is now on disk is the one the data set was read from or written to.
+  state_.data_file_stamp = file == kUntitled ? std::nullopt : stamp_of(file);
+}
+
+std::optional<ChangedFileAnswer> MainWindow::changed_data_file(const std::filesystem::path& target) {
+  if (!state_.data_file_stamp || !same_file_name(target, state_.data_file_path)) return std::nullopt;
+  const std::optional<FileStamp> now = stamp_of(target);
+  if (!now || *now == *state_.data_file_stamp) return std::nullopt;  // nothing there to lose, or unchanged
+  return user_messages().ask_changed_file(
+      QStringLiteral("The file ") + state_.data_file_name +
+      QStringLiteral(" has been changed since it was opened or saved here (by another program, or another "
+                     "copy of Zelvorin).\nOverwrite it with this data set, save under another name, or cancel?"));
+}
+
+bool MainWindow::names_can_be_saved() {
+  const QString refusal = refused_names_message(state_.ws);
+  if (refusal.isEmpty()) return true;
+  user_messages().show(MessageKind::kError, refusal);
+  return false;
 }
 
 void MainWindow::update_captions() {
@@ -203,6 +227,8 @@ bool MainWindow::new_data_set(const DataShape& shape) {
     for (QAction* a : {single_, multi_, process_}) a->setEnabled(false);
   }
   InitWorkspace(ws);
+  // The variables are called X1, X2, ... with no descriptions until the user names them.
+  for (int i = 1; i <= ws.shape.nvars; ++i) engine::register_vars(i, default_name(i), {});
   engine::register_int(slots::kDataInputKind, data_files::kInputKeyboard);
   engine::register_int(slots::kNumVariables, ws.shape.nvars);
   engine::register_int(slots::kFrequency, ws.shape.frequency);
@@ -216,7 +242,7 @@ bool MainWindow::new_data_set(const DataShape& shape) {
     refresh_commands();
     return false;
   }
-  set_data_file("untitled");
+  set_data_file(kUntitled);
   after_data_load();
   return true;
 }
@@ -291,6 +317,11 @@ void MainWindow::save_action() {
     return;
   }
   if (!state_.data_loaded) return;
+  if (const std::optional<ChangedFileAnswer> answer = changed_data_file(state_.data_file_path)) {
+    if (*answer == ChangedFileAnswer::kOverwrite) write_zvd(state_.data_file_path, 0, state_.ws.shape.nobs - 1);
+    if (*answer == ChangedFileAnswer::kSaveAs) save_as_action();
+    return;
+  }
   if (user_messages().ask(MessageKind::kWarning,
                           QStringLiteral("This will overwrite current file (") + state_.data_file_name +
                               QStringLiteral("). Are you sure?"),
@@ -298,18 +329,27 @@ void MainWindow::save_action() {
     write_zvd(state_.data_file_path, 0, state_.ws.shape.nobs - 1);
 }
 
+QString MainWindow::ask_data_file_name() {
+  QString selected = QString::fromUtf8(zvd_kind().save_filter);
+  return ask_save_file(this, QStringLiteral("Enter name for data file"),
+                       filters(&data_files::FileKind::save_filter, *data_files::kind_of_extension("DAT")), &selected);
+}
+
 void MainWindow::save_as_action() {
   if (!state_.data_loaded) return;
-  QString selected = QString::fromUtf8(zvd_kind().save_filter);
-  const QString name =
-      ask_save_file(this, QStringLiteral("Enter name for data file"),
-                    filters(&data_files::FileKind::save_filter, *data_files::kind_of_extension("DAT")), &selected);
+  const QString name = ask_data_file_name();
   if (!name.isEmpty()) save_data_as(name);
 }
 
 bool MainWindow::save_data_as(QString name) {
-  if (state_.busy || !state_.data_loaded) return false;
+  if (state_.busy || !state_.data_loaded || !names_can_be_saved()) return false;
   if (QFileInfo(name).suffix().isEmpty()) name += QStringLiteral(".ZVD");
+  if (const std::optional<ChangedFileAnswer> answer = changed_data_file(to_path(name));
+      answer && *answer != ChangedFileAnswer::kOverwrite) {
+    if (*answer == ChangedFileAnswer::kCancel) return false;
+    const QString other = ask_data_file_name();
+    return !other.isEmpty() && save_data_as(other);
+  }
   const data_files::FileKind* file = file_kind(name);
   if (file != nullptr && file->save == data_files::kSaveZvd) {
     SaveSubsetDialog subset(state_.ws.shape, this);

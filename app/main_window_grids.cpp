@@ -249,9 +249,7 @@ void MainWindow::paste_data_action() {
     return;
   }
   if (pasted.mismatch &&
-      !user_messages().ask(MessageKind::kWarning,
-                           QStringLiteral("No. of observations or variables did not match specification"),
-                           Question::kOkCancel))
+      !user_messages().ask(MessageKind::kWarning, mismatch_text(pasted, layout), Question::kOkCancel))
     return;
   // The engine takes the counts found, then the values, names and descriptions.
   shape.nobs = pasted.nobs;

@@ -74,9 +74,9 @@ OptionsDialog::OptionsDialog(const AppSettings& current, const std::filesystem::
   tabs_->addTab(editor_page(), QStringLiteral("Editor defaults"));
   tabs_->setCurrentIndex(std::clamp(page, 1, 5) - 1);
   // This run works in its own folder inside the temporary folder: show the folder itself.
-  const QString shown = settings_.temp_dir.empty() ? QString::fromStdString(temp_folder.parent_path().string())
-                                                   : QString::fromStdString(settings_.temp_dir);
-  temp_->setText(shown);
+  temp_at_open_ = settings_.temp_dir.empty() ? QString::fromStdString(temp_folder.parent_path().string())
+                                             : QString::fromStdString(settings_.temp_dir);
+  temp_->setText(temp_at_open_);
 
   auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
   connect(buttons, &QDialogButtonBox::accepted, this, &OptionsDialog::accept);
@@ -98,6 +98,7 @@ QWidget* OptionsDialog::startup_page() {
   auto* temp_box = new QGroupBox(QStringLiteral("Location for temporary files"), page);
   auto* temp_row = new QHBoxLayout(temp_box);
   temp_ = new QLineEdit(temp_box);
+  temp_->setObjectName(QStringLiteral("tempFolder"));
   temp_->setReadOnly(true);
   auto* browse = new QPushButton(QStringLiteral("..."), temp_box);
   connect(browse, &QPushButton::clicked, this, &OptionsDialog::choose_temp_folder);
@@ -217,15 +218,20 @@ void OptionsDialog::accept() {
     else association::remove(folders);
     associated_at_open_ = associate();
   }
-  const QString folder = temp_->text().trimmed();
-  if (!QDir(folder).exists()) {
-    user_messages().show(MessageKind::kWarning,
-                         QStringLiteral("Unable to find directory specified for temporary files - please enter a "
-                                        "valid directory name"));
-    return;
+  // The folder shown at opening is the one in use: left as it is, nothing changes.
+  if (temp_folder_changed()) {
+    const QString folder = temp_->text().trimmed();
+    if (!QDir(folder).exists()) {
+      user_messages().show(MessageKind::kWarning,
+                           QStringLiteral("Unable to find directory specified for temporary files - please enter a "
+                                          "valid directory name"));
+      return;
+    }
+    settings_.temp_dir = folder.toStdString();
   }
-  settings_.temp_dir = folder.toStdString();
   QDialog::accept();
 }
+
+bool OptionsDialog::temp_folder_changed() const { return temp_->text().trimmed() != temp_at_open_; }
 
 }  // namespace zelvorin

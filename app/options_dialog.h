@@ -29,6 +29,9 @@ class OptionsDialog : public QDialog {
   /// Whether the ZVD association check box is ticked.
   bool associate() const;
 
+  /// True when the folder for temporary files is another than the one shown at opening.
+  bool temp_folder_changed() const;
+
   void accept() override;
 
  private:
@@ -49,6 +52,7 @@ class OptionsDialog : public QDialog {
   QButtonGroup* greyscale_ = nullptr;
   QButtonGroup* patterns_ = nullptr;
   QLineEdit* temp_ = nullptr;
+  QString temp_at_open_;  ///< the folder for temporary files shown at opening
   QCheckBox* associate_ = nullptr;
   QCheckBox* last_label_ = nullptr;
   QCheckBox* bubble_ = nullptr;

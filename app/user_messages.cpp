@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QMessageBox>
+#include <QPushButton>
 
 namespace zelvorin {
 
@@ -42,6 +43,20 @@ class QtMessages final : public UserMessages {
                     lasting_parent());
     box.setDefaultButton(no);
     return box.exec() == yes;
+  }
+  ChangedFileAnswer ask_changed_file(const QString& text) override {
+    const ModalHint hint;
+    QMessageBox box(QMessageBox::Warning, QApplication::applicationName(), text, QMessageBox::NoButton,
+                    lasting_parent());
+    QPushButton* overwrite = box.addButton(QStringLiteral("&Overwrite"), QMessageBox::DestructiveRole);
+    QPushButton* save_as = box.addButton(QStringLiteral("Save &As..."), QMessageBox::AcceptRole);
+    QPushButton* cancel = box.addButton(QMessageBox::Cancel);
+    box.setDefaultButton(cancel);
+    box.setEscapeButton(cancel);
+    box.exec();
+    if (box.clickedButton() == overwrite) return ChangedFileAnswer::kOverwrite;
+    if (box.clickedButton() == save_as) return ChangedFileAnswer::kSaveAs;
+    return ChangedFileAnswer::kCancel;
   }
 };
 

@@ -9,6 +9,8 @@ namespace zelvorin {
 
 enum class MessageKind { kWarning, kError, kInformation };
 enum class Question { kOkCancel, kYesNo };
+/// The answers to the question asked before writing over a file that changed on disk.
+enum class ChangedFileAnswer { kOverwrite, kSaveAs, kCancel };
 
 class UserMessages {
  public:
@@ -17,6 +19,9 @@ class UserMessages {
   virtual void show(MessageKind kind, const QString& text) = 0;
   /// A question; true for OK or Yes.
   virtual bool ask(MessageKind kind, const QString& text, Question buttons) = 0;
+  /// A warning with the buttons Overwrite, Save As... and Cancel (the default, and the
+  /// answer when the box is closed).
+  virtual ChangedFileAnswer ask_changed_file(const QString& text) = 0;
 };
 
 /// The message boxes in use: Qt's, unless a test installed its own.

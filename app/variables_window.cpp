@@ -173,7 +173,7 @@ void VariablesWindow::fit_columns() {
 bool name_variables(const DataShape& shape, QWidget* parent) {
   auto ws = std::make_unique<HostWorkspace>();
   ws->shape = shape;
-  for (int i = 1; i <= shape.nvars; ++i) ws->names[static_cast<std::size_t>(i - 1)] = "X" + std::to_string(i);
+  for (int i = 1; i <= shape.nvars; ++i) ws->names[static_cast<std::size_t>(i - 1)] = default_name(i);
   QDialog dialog(parent);
   dialog.setObjectName(QStringLiteral("variablesDialog"));
   dialog.setWindowTitle(QStringLiteral("Variables"));

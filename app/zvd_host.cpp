@@ -51,8 +51,19 @@ zvd::DataSet subset(const HostWorkspace& ws, int first, int last) {
   return d;
 }
 
+QString refused_names_message(const HostWorkspace& ws) {
+  const auto nvars = static_cast<long>(std::clamp(ws.shape.nvars, 0, limits::kMaxVars));
+  const std::vector<std::string> list(ws.names.begin(), ws.names.begin() + nvars);
+  const std::vector<names::RefusedName> refused = names::refused_names(list);
+  if (refused.empty()) return {};
+  return QStringLiteral("Unable to save file - these variable names could not be read back: ") +
+         QString::fromStdString(names::refused_names_text(refused)) +
+         QStringLiteral(".\nName the variables in the Variables window (each name used once) and save again.");
+}
+
 QString WriteZvdFile(const std::filesystem::path& path, const HostWorkspace& ws, int first, int last) {
   if (first < 0 || last >= ws.shape.nobs || first > last) return QStringLiteral("Invalid data");
+  if (QString refusal = refused_names_message(ws); !refusal.isEmpty()) return refusal;
   const zvd::WriteResult result = zvd::write_file(path, subset(ws, first, last));
   if (result.ok) return {};
   if (result.disk_full) return QStringLiteral("Error writing file - disk full!");

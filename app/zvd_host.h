@@ -25,8 +25,12 @@ ZvdRead ReadZvdFile(const std::filesystem::path& path);
 /// observation is `first`.
 zvd::DataSet subset(const HostWorkspace& ws, int first, int last);
 
+/// The refusal of a save whose variable names could not be read back from the file
+/// (blank, invalid or repeated), naming each such variable; empty when all are sound.
+QString refused_names_message(const HostWorkspace& ws);
+
 /// Writes observations first..last (from 0); an empty message when written, else the
-/// text of the error box.
+/// text of the error box. Names `refused_names_message` refuses are never written.
 QString WriteZvdFile(const std::filesystem::path& path, const HostWorkspace& ws, int first, int last);
 
 /// Joins `added` to `ws` as the main window's Add does; an empty message on success, else

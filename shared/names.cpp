@@ -51,6 +51,30 @@ bool VALIDNAMEINLIST(std::string_view token, std::span<const std::string> list) 
                      [&](const std::string& entry) { return fixed_text::trim_right(entry) == name; });
 }
 
+std::vector<RefusedName> refused_names(std::span<const std::string> list) {
+  std::vector<RefusedName> refused;
+  std::vector<std::string> sound;  // the upper-case names accepted so far
+  for (std::size_t j = 0; j < list.size(); ++j) {
+    const std::string trimmed(fixed_text::trim(list[j]));
+    std::string name = trimmed;
+    if (VALIDNAME(name) && std::find(sound.begin(), sound.end(), name) == sound.end()) {
+      sound.push_back(std::move(name));
+      continue;
+    }
+    refused.push_back({static_cast<int>(j) + 1, trimmed});
+  }
+  return refused;
+}
+
+std::string refused_names_text(std::span<const RefusedName> refused) {
+  std::string text;
+  for (const RefusedName& r : refused) {
+    if (!text.empty()) text += ", ";
+    text += "variable " + std::to_string(r.variable) + " (" + (r.name.empty() ? "blank name" : r.name) + ")";
+  }
+  return text;
+}
+
 NameField SPLITFIELD(std::string_view text) {
   text = fixed_text::trim(text);
   if (text.empty()) return {};

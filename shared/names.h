@@ -6,6 +6,7 @@
 #include <string>
 #include <span>
 #include <string_view>
+#include <vector>
 
 namespace names {
 
@@ -40,6 +41,20 @@ std::string valid_name(std::string_view name);
 /// True when `token`, trimmed, passes the name rule and equals one of `list` (entries
 /// compared without trailing blanks). False for an empty list.
 bool VALIDNAMEINLIST(std::string_view token, std::span<const std::string> list);
+
+/// A name that cannot name a variable of a data set.
+struct RefusedName {
+  int variable = 0;  ///< its variable, from 1
+  std::string name;  ///< as it stands, trimmed; empty for a blank name
+};
+
+/// The names of one data set's variables (variable 1 first) that a data set cannot hold:
+/// every name the rule refuses, and every name that repeats an earlier one (compared in
+/// upper case). Empty when all are sound. Cost O(n^2) comparisons for n names.
+std::vector<RefusedName> refused_names(std::span<const std::string> names);
+
+/// The refused names for a message: "variable 2 (blank name), variable 5 (LOG)".
+std::string refused_names_text(std::span<const RefusedName> refused);
 
 /// A name field and the rest of a text: the first word, cut to 9 characters and
 /// upper-cased, and the text after it without leading or trailing blanks. Both are empty

@@ -97,22 +97,6 @@ std::optional<NewDataShape> ask_dated(int frequency) {
   }
 }
 
-/// The first name of the registered data set that is invalid, or that a later name
-/// repeats; empty when every name is sound. `checked` receives the upper-case names.
-std::optional<std::string> name_culprit(int nvars, std::vector<std::string>& checked) {
-  checked.clear();
-  for (int j = 1; j <= nvars; ++j) {
-    std::string name(fixed_text::trim(core::variable_name(j)));
-    const std::string as_registered = name;
-    if (!names::VALIDNAME(name)) return as_registered;
-    checked.push_back(name);
-  }
-  for (std::size_t j = 0; j < checked.size(); ++j)
-    for (std::size_t k = j + 1; k < checked.size(); ++k)
-      if (checked[j] == checked[k]) return checked[j];
-  return std::nullopt;
-}
-
 }  // namespace
 
 std::optional<NewDataShape> ASKOBSERVATIONS(int frequency) {
@@ -130,13 +114,14 @@ bool CHECKVARNAMES() {
     return false;
   }
   std::vector<std::string> checked;
-  if (const auto culprit = name_culprit(static_cast<int>(nvars), checked)) {
+  for (int j = 1; j <= nvars; ++j) checked.emplace_back(fixed_text::trim(core::variable_name(j)));
+  if (const std::vector<names::RefusedName> refused = names::refused_names(checked); !refused.empty()) {
     core::SHOWOK(core::kError, core::kNoHelp,
-                 std::string(shape_messages::kBadNames) +
-                     (culprit->empty() ? std::string(shape_messages::kBlankName) : *culprit) +
+                 std::string(shape_messages::kBadNames) + names::refused_names_text(refused) +
                      std::string(shape_messages::kBadNamesEnd));
     return false;
   }
+  for (std::string& name : checked) name = names::upper(name);
   const obs_calendar::DataStart start = obs_calendar::start_from_fields(
       frequency, core::slot(slots::kStartYear), core::slot(slots::kStartPeriod), core::slot(slots::kCenturyBase));
   core::Globals& g = core::globals();

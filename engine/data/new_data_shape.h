@@ -17,11 +17,8 @@ inline constexpr std::string_view kTooManyObservations = " Too many observations
 inline constexpr std::string_view kDatesPrompt = "Type the start and finish dates of your data";
 inline constexpr std::string_view kDatesQuit = "(Q to cancel)";
 inline constexpr std::string_view kBadNames =
-    "There are invalid or duplicate names in your Zelvorin file! It cannot be read. This has "
-    "arisen because you have used a converter which has incorrectly allowed invalid or duplicate "
-    "names. The problem was encountered when ";
-inline constexpr std::string_view kBadNamesEnd = " was read!";
-inline constexpr std::string_view kBlankName = "Blank name";
+    "There are invalid or duplicate names in your Zelvorin file! It cannot be read. The names refused: ";
+inline constexpr std::string_view kBadNamesEnd = ".";
 }  // namespace shape_messages
 
 /// Help context of the number-of-observations question.
@@ -46,8 +43,8 @@ std::optional<NewDataShape> ASKOBSERVATIONS(int frequency);
 /// 13 and 14 (slot 20 follows from the frequency), the names and descriptions and values
 /// as registered. A shape beyond the workspace (no observations, more than 3100, more
 /// than 200 variables or 124000 values, an unknown frequency) shows lines 52 to 54 of the
-/// message file; an invalid name, or a name that occurs twice, shows the box naming it
-/// ("Blank name" for a blank one). On refusal the engine's data set is left as it was and
+/// message file; invalid names, and names that occur again, are refused in one box naming
+/// each such variable and its name (as many as the box's 255 characters hold). On refusal the engine's data set is left as it was and
 /// the result is false; on success the names are stored left-justified in upper case and
 /// the shape and MAXVARS are set for the new data set.
 /// Cost O(NVARS^2) name comparisons.

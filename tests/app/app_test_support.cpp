@@ -1,5 +1,7 @@
 #include "tests/app/app_test_support.h"
 
+#include <QApplication>
+
 #include <cstdlib>
 
 namespace zelvorin::testing {
@@ -12,6 +14,45 @@ TestHome::TestHome() : path(dir.path().toStdString()) {
 TestHome::~TestHome() {
   unsetenv("XDG_CONFIG_HOME");
   unsetenv("XDG_DATA_HOME");
+}
+
+namespace {
+AnswerDialogs* g_newest_answers = nullptr;  ///< the one that answers while others live
+}  // namespace
+
+AnswerDialogs::AnswerDialogs() : before_(g_newest_answers) {
+  g_newest_answers = this;
+  qApp->installEventFilter(this);
+}
+
+AnswerDialogs::~AnswerDialogs() {
+  qApp->removeEventFilter(this);
+  g_newest_answers = before_;
+}
+
+AnswerDialogs& AnswerDialogs::then(const QString& form, Action action) {
+  steps_.emplace_back(form, std::move(action));
+  return *this;
+}
+
+bool AnswerDialogs::eventFilter(QObject* watched, QEvent* event) {
+  auto* dialog = qobject_cast<QDialog*>(watched);
+  if (this != g_newest_answers || event->type() != QEvent::Show || dialog == nullptr || !dialog->isWindow())
+    return false;
+  const QString name = dialog->objectName();
+  const QString kind = QString::fromLatin1(dialog->metaObject()->className());
+  Action action;
+  if (!steps_.empty() && (steps_.front().first == name || steps_.front().first == kind)) {
+    action = std::move(steps_.front().second);
+    steps_.pop_front();
+  } else {
+    unexpected.push_back(name.isEmpty() ? kind : name);
+    action = [](QDialog* d) { d->reject(); };
+  }
+  // The dialog is shown before its event loop runs: the answer waits for that loop.
+  QMetaObject::invokeMethod(
+      dialog, [d = QPointer<QDialog>(dialog), action] { if (d) action(d); }, Qt::QueuedConnection);
+  return false;
 }
 
 std::filesystem::path sample_folder() { return std::filesystem::path(ZV_SOURCE_DIR) / "samples"; }

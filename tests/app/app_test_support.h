@@ -2,12 +2,17 @@
 // settings and desktop folder for each test.
 #pragma once
 
+#include <QDialog>
+#include <QEvent>
+#include <QObject>
+#include <QPointer>
 #include <QString>
 #include <QTemporaryDir>
 
 #include <algorithm>
 #include <deque>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -22,7 +27,8 @@ inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdS
 
 namespace zelvorin::testing {
 
-/// Records every message box and answers questions from a queue (OK/Yes when empty).
+/// Records every message box and answers questions from a queue (OK/Yes when empty; the
+/// changed-file question from its own queue, Cancel when empty).
 class RecordedMessages final : public UserMessages {
  public:
   RecordedMessages() { set_user_messages(this); }
@@ -35,9 +41,17 @@ class RecordedMessages final : public UserMessages {
     answers.pop_front();
     return a;
   }
+  ChangedFileAnswer ask_changed_file(const QString& text) override {
+    asked.push_back(text);
+    if (changed_file_answers.empty()) return ChangedFileAnswer::kCancel;
+    const ChangedFileAnswer a = changed_file_answers.front();
+    changed_file_answers.pop_front();
+    return a;
+  }
   std::vector<QString> shown;
   std::vector<QString> asked;
   std::deque<bool> answers;
+  std::deque<ChangedFileAnswer> changed_file_answers;  ///< Cancel when empty
 };
 
 /// Records every call the windows make to the engine while it lives; with `driver` set,
@@ -51,6 +65,30 @@ struct RecordedEngine : engine::Tap {
   std::vector<engine::Call> since(std::size_t from) const {
     return {calls.begin() + static_cast<long>(std::min(from, calls.size())), calls.end()};
   }
+};
+
+/// Answers the dialogs a command opens, in order: each step names the dialog it expects
+/// (object name or class name, "zelvorin::OptionsDialog") and acts on it once it is shown,
+/// from the dialog's own event loop. A dialog no step expects is rejected and recorded.
+/// While several live, the one made last answers.
+class AnswerDialogs final : public QObject {
+ public:
+  using Action = std::function<void(QDialog*)>;
+  AnswerDialogs();
+  ~AnswerDialogs() override;
+  AnswerDialogs(const AnswerDialogs&) = delete;
+  AnswerDialogs& operator=(const AnswerDialogs&) = delete;
+  AnswerDialogs& then(const QString& form, Action action);
+  /// True when every step ran and no other dialog came.
+  bool done() const { return steps_.empty() && unexpected.empty(); }
+  std::vector<QString> unexpected;  ///< the dialogs no step expected
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+ private:
+  std::deque<std::pair<QString, Action>> steps_;
+  AnswerDialogs* before_;  ///< the one that answered before this one was made
 };
 
 /// Calls as a tap records them: a slot, a character setting, a request and its result.

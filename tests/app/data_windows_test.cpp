@@ -518,7 +518,9 @@ TEST(PasteData, CancelInTheMismatchWarningKeepsTheLoadedData) {
   p.messages.answers = {true, false};  // replace the data set; then Cancel the mismatch
   p.window.paste_data_action();
   ASSERT_TRUE(driver.finish()) << driver.failure();
-  EXPECT_EQ(p.messages.asked.back(), "No. of observations or variables did not match specification");
+  EXPECT_EQ(p.messages.asked.back(),
+            "No. of observations or variables did not match specification: the clipboard holds 1 observation of 2 "
+            "variables, 5 observations of 2 variables were given.");
   EXPECT_EQ(p.window.state().ws.shape.nvars, 5);
   EXPECT_EQ(engine::retrieve_vars(2).name, "LC");
 }

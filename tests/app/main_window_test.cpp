@@ -462,6 +462,7 @@ TEST(MainWindowData, AStartUpNameThatIsNotUtf8OpensAndSavesItsFile) {
     EXPECT_TRUE(window.status_text().endsWith(QStringLiteral("(196 obs.) 5 variables, max 200.")));
 
     std::filesystem::resize_file(file, 0);  // Save must write this file, and only it
+    messages.changed_file_answers = {ChangedFileAnswer::kOverwrite};  // emptied here since it was read
     window.menu_action(QStringLiteral("&File"), QStringLiteral("&Save"))->trigger();
     EXPECT_TRUE(messages.shown.empty());
     EXPECT_GT(std::filesystem::file_size(file), 0u);

@@ -99,19 +99,21 @@ TEST_F(DataInput, RegisteredZvdThroughTheDriver) {
 }
 
 TEST_F(DataInput, RegisteredZvdRefusals) {
+  // Every refused variable is named, with its name as the file holds it.
   const std::string box =
-      "message error 0 There are invalid or duplicate names in your Zelvorin file! It cannot be read. This has "
-      "arisen because you have used a converter which has incorrectly allowed invalid or duplicate names. The "
-      "problem was encountered when ";
+      "message error 0 There are invalid or duplicate names in your Zelvorin file! It cannot be read. The names "
+      "refused: ";
+  const std::string rule = ".";
   const struct {
     int nobs, nvars;
     const char* names[3];
     const char* shown;
   } cases[] = {
-      {5, 3, {"X", "Y", "x"}, "X was read!"},
-      {5, 3, {"A", "", "B"}, "Blank name was read!"},
-      {5, 2, {"LOG", "Y", ""}, "LOG was read!"},                      // a reserved word
-      {5, 2, {"ABCDEFGHIJ", "Y", ""}, "ABCDEFGHIJ was read!"},        // ten characters
+      {5, 3, {"X", "Y", "x"}, "variable 3 (x)"},
+      {5, 3, {"A", "", "B"}, "variable 2 (blank name)"},
+      {5, 3, {"", "", "B"}, "variable 1 (blank name), variable 2 (blank name)"},
+      {5, 2, {"LOG", "Y", ""}, "variable 1 (LOG)"},                      // a reserved word
+      {5, 2, {"ABCDEFGHIJ", "Y", ""}, "variable 1 (ABCDEFGHIJ)"},        // ten characters
       {3101, 1, {"X", "", ""}, nullptr},                               // beyond 3100 observations
       {0, 1, {"X", "", ""}, nullptr},                                  // no observations
       {1000, 125, {"X", "", ""}, nullptr},                             // beyond 124000 values
@@ -125,7 +127,7 @@ TEST_F(DataInput, RegisteredZvdRefusals) {
     const auto& t = dialog_script::transcript();
     ASSERT_FALSE(t.empty());
     if (c.shown) {
-      EXPECT_EQ(t.back(), box + c.shown);
+      EXPECT_EQ(t.back(), box + c.shown + rule);
     } else {
       EXPECT_EQ(t.front(), "message long");
       EXPECT_EQ(t[1], "  Line 52");

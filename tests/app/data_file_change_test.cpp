@@ -1,0 +1,129 @@
+// Saving over a data file that changed on disk since this copy of the program read or
+// wrote it: another copy saved it, or another program wrote it. The user is asked before
+// anyone's work is written over.
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <QFileDialog>
+#include <QLineEdit>
+
+#include <filesystem>
+#include <string>
+
+#include "app/main_window.h"
+#include "app/zvd_host.h"
+#include "tests/app/app_test_support.h"
+
+namespace {
+
+using namespace zelvorin;
+using zelvorin::testing::AnswerDialogs;
+using zelvorin::testing::RecordedMessages;
+using zelvorin::testing::TestHome;
+namespace fs = std::filesystem;
+
+const QString kChangedFileQuestion = QStringLiteral("has been changed since it was opened or saved here");
+
+/// One copy of the program with its own copy of usmacro.zvd open.
+struct FirstCopy {
+  FirstCopy() {
+    fs::copy_file(zelvorin::testing::sample_folder() / "usmacro.zvd", file);
+    window.resize(900, 640);
+    window.show();
+    EXPECT_TRUE(window.open_data_file(QString::fromStdString(file.string())));
+  }
+  /// The variables' names in the file as it is now.
+  std::vector<std::string> names_on_disk() const {
+    const ZvdRead read = ReadZvdFile(file);
+    if (!read.workspace) return {};
+    return {read.workspace->names.begin(), read.workspace->names.begin() + read.workspace->shape.nvars};
+  }
+  /// The second copy's work: it read the file, added a variable and saved.
+  void other_copy_adds(const std::string& name) const {
+    ZvdRead read = ReadZvdFile(file);
+    ASSERT_TRUE(read.workspace);
+    HostWorkspace& ws = *read.workspace;
+    ws.names[static_cast<std::size_t>(ws.shape.nvars)] = name;
+    ++ws.shape.nvars;
+    ASSERT_TRUE(WriteZvdFile(file, ws, 0, ws.shape.nobs - 1).isEmpty());
+  }
+  bool asked_about_change() const {
+    return std::any_of(messages.asked.begin(), messages.asked.end(), [](const QString& q) { return q.contains(kChangedFileQuestion); });
+  }
+  void save() {
+    messages.asked.clear();
+    window.menu_action("&File", "&Save")->trigger();
+  }
+  TestHome home;
+  fs::path file = home.path / "macro.zvd";
+  RecordedMessages messages;
+  MainWindow window{home.ini()};
+};
+
+const std::vector<std::string> kMacroNames = {"INPT", "LC", "LY", "INFL", "R"};
+
+TEST(ChangedDataFile, TheLaterSaverIsAskedAndEachAnswerKeepsSomeonesWork) {
+  FirstCopy a;
+  EXPECT_EQ(a.names_on_disk(), kMacroNames);
+  // Nothing changed: the usual question only.
+  a.save();
+  EXPECT_EQ(a.messages.asked.size(), 1u);
+  EXPECT_FALSE(a.asked_about_change());
+
+  std::vector<std::string> with_b = kMacroNames;
+  with_b.push_back("BVAR");
+  a.other_copy_adds("BVAR");
+  // Cancel: the other copy's work stays.
+  a.save();
+  EXPECT_EQ(a.messages.asked, std::vector<QString>{a.messages.asked.front()});
+  EXPECT_TRUE(a.asked_about_change());
+  EXPECT_TRUE(a.messages.asked.front().contains("macro.zvd"));
+  EXPECT_EQ(a.names_on_disk(), with_b);
+
+  // Save As: another name; the file the other copy saved stays as it wrote it.
+  const QString other = QString::fromStdString((a.home.path / "mine.zvd").string());
+  a.messages.changed_file_answers = {ChangedFileAnswer::kSaveAs};
+  AnswerDialogs answer;
+  answer
+      .then("QFileDialog",
+            [&](QDialog* d) {
+              qobject_cast<QFileDialog*>(d)->selectFile(other);
+              d->accept();
+            })
+      .then("saveSubsetDialog", [](QDialog* d) { d->accept(); });
+  a.save();
+  EXPECT_TRUE(answer.done());
+  EXPECT_TRUE(a.asked_about_change());
+  EXPECT_EQ(a.names_on_disk(), with_b);
+  ASSERT_TRUE(QFile::exists(other));
+  EXPECT_EQ(a.window.state().data_file_path, fs::path(other.toStdString()));
+
+  // Back on the shared file, changed again: Overwrite writes this copy's data set.
+  ASSERT_TRUE(a.window.open_data_file(QString::fromStdString(a.file.string())));
+  a.other_copy_adds("CVAR");
+  a.messages.changed_file_answers = {ChangedFileAnswer::kOverwrite};
+  a.save();
+  EXPECT_TRUE(a.asked_about_change());
+  EXPECT_EQ(a.names_on_disk(), with_b);  // what this copy read, B's variable among it
+  // Written here, the file is this copy's again: no question about a change.
+  a.save();
+  EXPECT_FALSE(a.asked_about_change());
+  EXPECT_EQ(a.messages.shown, std::vector<QString>{});
+}
+
+TEST(ChangedDataFile, SaveAsOverTheFileAnotherProgramWroteInPlaceAsksToo) {
+  FirstCopy a;
+  {
+    QFile in_place(QString::fromStdString(a.file.string()));
+    ASSERT_TRUE(in_place.open(QIODevice::Append));
+    in_place.write("another program's bytes");
+  }
+  const auto size_before = fs::file_size(a.file);
+  AnswerDialogs no_dialog;  // Cancel ends the save before the subset of data is asked
+  EXPECT_FALSE(a.window.save_data_as(QString::fromStdString(a.file.string())));
+  EXPECT_TRUE(no_dialog.done());
+  EXPECT_TRUE(a.asked_about_change());
+  EXPECT_EQ(fs::file_size(a.file), size_before);
+}
+
+}  // namespace
