@@ -12,8 +12,11 @@
 namespace charts {
 
 QColor palette_color(int i) {
+  // The second and third series of a graph (the upper and lower lines of a band) are
+  // drawn in colours 2 and 3: a dark red and a light green, far apart in lightness, so that
+  // a print in greys still tells them apart.
   static const QColor colors[] = {
-      {31, 59, 115},  {74, 122, 181}, {192, 57, 43},  {46, 125, 50},  {230, 149, 0},
+      {31, 59, 115},  {74, 122, 181}, {192, 57, 43},  {102, 187, 106}, {230, 149, 0},
       {106, 61, 154}, {0, 131, 143},  {141, 110, 99}, {216, 27, 96},  {85, 85, 85},
       {124, 179, 66}, {3, 155, 229},  {244, 81, 30},  {94, 53, 177},  {0, 0, 0},
   };
