@@ -6,7 +6,6 @@
 
 #include <QApplication>
 #include <QGuiApplication>
-#include <QTimer>
 #include <QWidget>
 #include <cstdio>
 #include <cstdlib>
@@ -18,6 +17,7 @@
 #include "shared/pravel_api.h"
 #include "shared/qorv_api.h"
 #include "tests/library/dynamic_symbols.h"
+#include "tests/support/qt/shown_forms.h"
 
 namespace {
 
@@ -59,11 +59,7 @@ TEST(PravelLibrary, EngineRunsRequestsThroughTheRealLibrary) {
 
   // The request asks through the real forms: each one shown is closed, as a user
   // pressing Cancel would.
-  QTimer closer;
-  QObject::connect(&closer, &QTimer::timeout, [] {
-    if (QWidget* form = QApplication::activeModalWidget()) form->close();
-  });
-  closer.start(20);
+  zv_qt_test::ShownForms closer([](QWidget* form) { form->close(); });
   int16_t request = 3;
   driver(&request);
   closer.stop();
