@@ -12,6 +12,7 @@
 #include <QPrinterInfo>
 #include <QToolButton>
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <memory>
 #include <sstream>
@@ -349,6 +350,7 @@ TEST(PagePrinter, MarginDateAndPages) {
 TEST(ResultsViewer, PrintsTheResultsPageToPdf) {
   const std::string page = write_page("J$.OOO");
   const std::string pdf = session_folder() + "/page.pdf";
+  std::filesystem::remove(pdf);  // a run before this one printed it
   DialogDriver driver;
   driver.then("Tbegfin", [](QWidget* form) {
     click(form, "print");

@@ -64,6 +64,12 @@ TEST(PravelLibrary, EngineRunsRequestsThroughTheRealLibrary) {
   driver(&request);
   closer.stop();
   EXPECT_EQ(request, 0);  // no plots kept
+  // The hourglass stays until the host ends the busy state, as the program does after
+  // every request.
+  auto stop_calc = reinterpret_cast<void (*)()>(dlsym(engine, "StopCalcP"));
+  ASSERT_NE(stop_calc, nullptr);
+  stop_calc();
+  EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
   int32_t capacity = 0;
   const int16_t slot_capacity = 23;
   ret_int(&capacity, &slot_capacity);
