@@ -10,6 +10,7 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
+#include "app/context_help.h"
 #include "app/small_dialogs.h"
 #include "app/user_messages.h"
 #include "qtshared/window_title.h"
@@ -17,6 +18,9 @@
 namespace zelvorin {
 
 namespace {
+
+constexpr int kCopyHelp = 106;         ///< the copy dialog
+constexpr int kPasteLayoutHelp = 107;  ///< the layout of pasted data
 
 QDialogButtonBox* ok_cancel(QDialog* dialog) {
   auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel);
@@ -50,7 +54,7 @@ CopyDataDialog::CopyDataDialog(const HostWorkspace& ws, QWidget* parent)
   setObjectName(QStringLiteral("copyDataDialog"));
   setWindowTitle(QStringLiteral("Copy data to clipboard"));
   qtshared::keep_title_whole(*this);
-  setProperty("helpContext", 106);
+  context_help::set_topic(*this, kCopyHelp);
   auto* layout = new QVBoxLayout(this);
   auto* form = new QFormLayout;
   first_var_ = new QComboBox;
@@ -114,7 +118,7 @@ PasteLayoutDialog::PasteLayoutDialog(QWidget* parent) : QDialog(parent) {
   setObjectName(QStringLiteral("pasteLayoutDialog"));
   setWindowTitle(QStringLiteral("Additional clipboard information"));
   qtshared::keep_title_whole(*this);
-  setProperty("helpContext", 107);
+  context_help::set_topic(*this, kPasteLayoutHelp);
   auto* layout = new QVBoxLayout(this);
   rows_ = radio_group(this, layout, QStringLiteral("Clipboard rows contain... "),
                       {QStringLiteral("Variable names on the first line, descriptions on the second line, then data"),

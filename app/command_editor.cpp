@@ -8,13 +8,14 @@
 #include <QMdiSubWindow>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QShortcut>
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include "app/context_help.h"
 #include "app/engine_link.h"
 #include "app/engine_request.h"
 #include "app/equation_box.h"
+#include "qtshared/help.h"
 #include "shared/exchange_slots.h"
 
 namespace zelvorin {
@@ -107,17 +108,16 @@ void CommandEditor::build() {
 
   connect(go_, &QPushButton::clicked, this, [this] { go(); });
   connect(batch_, &QPushButton::clicked, this, [this] { batch(); });
-  connect(help, &QPushButton::clicked, this, [this] { if (show_help) show_help(kMemoHelp); });
+  connect(help, &QPushButton::clicked, this, [this] { qtshared::help::show_topic(kMemoHelp, this); });
   connect(save, &QPushButton::clicked, this, [this] { save_equation_box(this, memo_, kFilter, QString()); });
   connect(get, &QPushButton::clicked, this, [this] { get_equation_box(this, memo_, kFilter, QString()); });
   connect(clear, &QPushButton::clicked, memo_, &QPlainTextEdit::clear);
-  for (const auto& [list, help_context] : {std::pair{functions_, kFunctionsHelp}, std::pair{commands_, kCommandsHelp}}) {
-    QComboBox* box = list;  // named apart: clang before 16 captures no structured binding
-    const int context = help_context;
+  for (QComboBox* box : {functions_, commands_})
     connect(box, &QComboBox::activated, this, [this, box] { insert_word(box->currentText()); });
-    auto* f1 = new QShortcut(QKeySequence(Qt::Key_F1), box, nullptr, nullptr, Qt::WidgetWithChildrenShortcut);
-    connect(f1, &QShortcut::activated, this, [this, context] { if (show_help) show_help(context); });
-  }
+  // F1 in a word list shows help on its words, anywhere else the editor's topic.
+  context_help::set_topic(*this, kMemoHelp);
+  context_help::set_topic(*functions_, kFunctionsHelp);
+  context_help::set_topic(*commands_, kCommandsHelp);
   setGeometry(0, 0, 600, 350);
 }
 

@@ -68,8 +68,6 @@ class CommandEditor : public QWidget {
   std::function<void(const QString&)> open_plot;
   /// Runs after each request: the main window refreshes its status and controls.
   std::function<void()> request_done;
-  /// The Help button and F1 on a list: the help topic of a context.
-  std::function<void(int)> show_help;
 
  private:
   void build();

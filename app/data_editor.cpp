@@ -12,6 +12,7 @@
 
 #include <algorithm>
 
+#include "app/context_help.h"
 #include "app/engine_link.h"
 #include "app/user_messages.h"
 #include "app/value_text.h"
@@ -161,6 +162,7 @@ DataEditor::DataEditor(HostState& state, QWidget* parent) : QWidget(parent), sta
   connect(close_, &QPushButton::clicked, this, &DataEditor::close_editor);
   connect(cancel_, &QPushButton::clicked, this, &DataEditor::cancel);
   connect(help, &QPushButton::clicked, this, [this] { qtshared::help::show_topic(kDataEditorHelp, this); });
+  context_help::set_topic(*this, kDataEditorHelp);
   refresh();
 }
 

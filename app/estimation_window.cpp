@@ -10,13 +10,13 @@
 #include <QMdiSubWindow>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QShortcut>
 #include <QStackedWidget>
 #include <QVBoxLayout>
 
 #include <algorithm>
 #include <charconv>
 
+#include "app/context_help.h"
 #include "app/engine_link.h"
 #include "app/engine_request.h"
 #include "qtshared/help.h"
@@ -233,8 +233,6 @@ void EstimationWindow::build() {
 
   connect(start_, &QPushButton::clicked, this, [this] { start(); });
   connect(help, &QPushButton::clicked, this, &EstimationWindow::show_help);
-  auto* f1 = new QShortcut(QKeySequence(Qt::Key_F1), this, nullptr, nullptr, Qt::WidgetWithChildrenShortcut);
-  connect(f1, &QShortcut::activated, this, &EstimationWindow::show_help);
   connect(save, &QPushButton::clicked, this, &EstimationWindow::save_box);
   connect(get, &QPushButton::clicked, this, &EstimationWindow::get_box);
   connect(clear, &QPushButton::clicked, this, [this] { active_box()->clear(); });
@@ -310,6 +308,7 @@ void EstimationWindow::set_up_pages() {
 
   status_->setText(outer_page() == 1 ? state_.univariate_caption : state_.multivariate_caption);
   help_context_ = outer_page() == 1 ? state_.single_help : state_.system_help;
+  context_help::set_topic(*this, help_context_);
 
   variables_->clear();
   for (int i = 0; i < state_.ws.shape.nvars; ++i)
@@ -416,6 +415,13 @@ bool EstimationWindow::start() {
   }
   start_index_ = period1_->findText(in.period1);
   end_index_ = period2_->findText(in.period2);
+  // The period the boxes hold is the program's sample while the request runs, and stays so
+  // when it estimates nothing.
+  if (start_index_ >= 0 && start_index_ <= end_index_) {
+    state_.sample_start = start_index_ + 1;
+    state_.sample_end = end_index_ + 1;
+    if (sample_chosen) sample_chosen();
+  }
   // The engine writes the sample back only when it estimated over one; a request that
   // estimated nothing (an equation refused and cancelled, a menu left) leaves the boxes
   // as the user typed them, not at an older estimate's sample.

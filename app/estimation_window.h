@@ -116,6 +116,8 @@ class EstimationWindow : public QWidget {
   std::function<void(const QString&)> open_plot;
   /// Runs after each request: the main window refreshes its status.
   std::function<void()> request_done;
+  /// "&Start" made the period boxes' sample the program's: the main window shows it.
+  std::function<void()> sample_chosen;
 
  private:
   void build();

@@ -6,14 +6,13 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPushButton>
-#include <QShortcut>
 #include <QVBoxLayout>
 
 #include <unistd.h>
 
+#include "app/context_help.h"
 #include "charts/button_flow.h"
 #include "charts/graph_actions.h"
-#include "qtshared/help.h"
 #include "shared/plot_file.h"
 #include "shared/temp_files.h"
 
@@ -118,8 +117,7 @@ GraphWindow::GraphWindow(const QString& path, bool renamed, charts::GraphSetup s
   layout->addWidget(graph_, 1);
   save_->setEnabled(QFileInfo(file_).suffix().toUpper() != QLatin1String("QGX"));
   update_caption();
-  auto* f1 = new QShortcut(QKeySequence(Qt::Key_F1), this, nullptr, nullptr, Qt::WidgetWithChildrenShortcut);
-  connect(f1, &QShortcut::activated, this, [this] { qtshared::help::show_topic(kGraphHelp, this); });
+  context_help::set_topic(*this, kGraphHelp);
 }
 
 void GraphWindow::update_caption() {

@@ -11,6 +11,14 @@
 
 namespace zelvorin {
 
+namespace {
+
+QString latin1_text(const std::string& text) {
+  return QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+}  // namespace
+
 HelpIndexDialog::HelpIndexDialog(Mode mode, QWidget* parent)
     : QDialog(parent), topics_(qtshared::help::all_topics()) {
   setObjectName(QStringLiteral("helpIndex"));
@@ -46,13 +54,20 @@ HelpIndexDialog::HelpIndexDialog(Mode mode, QWidget* parent)
 
 void HelpIndexDialog::filter(const QString& word) {
   list_->clear();
+  // Titles that start with the word come first, each group in the help file's order.
+  std::vector<const qtshared::help::Topic*> listed;
+  std::vector<const qtshared::help::Topic*> later;
   for (const qtshared::help::Topic& topic : topics_) {
-    const QString title = QString::fromLatin1(topic.title.data(), static_cast<qsizetype>(topic.title.size()));
+    const QString title = latin1_text(topic.title);
     if (!word.isEmpty() && !title.contains(word, Qt::CaseInsensitive) &&
-        !QString::fromLatin1(topic.text.data(), static_cast<qsizetype>(topic.text.size())).contains(word, Qt::CaseInsensitive))
+        !latin1_text(topic.text).contains(word, Qt::CaseInsensitive))
       continue;
-    auto* item = new QListWidgetItem(title, list_);
-    item->setData(Qt::UserRole, topic.context);
+    (!word.isEmpty() && title.startsWith(word, Qt::CaseInsensitive) ? listed : later).push_back(&topic);
+  }
+  listed.insert(listed.end(), later.begin(), later.end());
+  for (const qtshared::help::Topic* topic : listed) {
+    auto* item = new QListWidgetItem(latin1_text(topic->title), list_);
+    item->setData(Qt::UserRole, topic->context);
   }
   if (list_->count() > 0) list_->setCurrentRow(0);
 }

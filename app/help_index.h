@@ -18,7 +18,8 @@ class HelpIndexDialog : public QDialog {
   enum class Mode { kContents, kSearch };
   explicit HelpIndexDialog(Mode mode, QWidget* parent = nullptr);
 
-  /// Lists the topics whose title or text holds `word` (case ignored; "" lists all).
+  /// Lists the topics whose title or text holds `word` (case ignored; "" lists all), those
+  /// whose title starts with it first.
   void filter(const QString& word);
   QLineEdit* search_box() const { return search_; }
   QListWidget* list() const { return list_; }

@@ -1,13 +1,12 @@
 #include "app/host_workspace.h"
 
-#include <QLocale>
-
 #include <algorithm>
 #include <cctype>
 #include <cstdlib>
 
 #include "shared/names.h"
 #include "app/engine_link.h"
+#include "qtshared/typed_number.h"
 
 namespace zelvorin {
 
@@ -120,12 +119,7 @@ bool IsNewNameAllowed(const HostWorkspace& ws, std::string_view name, int n) {
 }
 
 double TextToValue(const QString& text, double fallback) {
-  const QLocale locale;
-  QString cleaned = text.trimmed();
-  cleaned.remove(locale.groupSeparator());
-  bool ok = false;
-  const double value = locale.toDouble(cleaned, &ok);
-  return ok ? value : fallback;
+  return qtshared::typed_number(text).value_or(fallback);
 }
 
 void AddFileHelper(HostWorkspace& ws, int new_nobs, int offset) {

@@ -90,8 +90,8 @@ bool name_allowed(std::string_view name, std::span<const std::string> others);
 /// `name_allowed` against the names of variables 1 to n - 1.
 bool IsNewNameAllowed(const HostWorkspace& ws, std::string_view name, int n);
 
-/// Converts text in the user's locale (thousands separators removed); `fallback` when the
-/// text is no number.
+/// The number the user typed (`qtshared::typed_number` in the user's locale); `fallback`
+/// when the text is no number.
 double TextToValue(const QString& text, double fallback);
 
 /// Re-lays the matrix for `new_nobs` observations: each variable holds its old values from

@@ -12,6 +12,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPlainTextEdit>
+#include <QScreen>
 #include <QMenuBar>
 #include <QStatusBar>
 #include <QToolBar>
@@ -44,6 +45,13 @@ namespace zelvorin {
 namespace fs = std::filesystem;
 
 namespace {
+
+/// The free area of the screen `window` is on.
+QRect screen_room(const QWidget* window) {
+  const QScreen* screen = QGuiApplication::screenAt(window->geometry().center());
+  if (screen == nullptr) screen = window->screen();
+  return screen != nullptr ? screen->availableGeometry() : QRect(0, 0, 1024, 768);
+}
 
 /// The two lines of the status bar. The main window takes the status bar's minimum size,
 /// not its hint, so the lines set that minimum themselves whenever their texts or font
@@ -103,6 +111,7 @@ MainWindow::MainWindow(const fs::path& ini_path, QWidget* parent)
   estimation_ = new EstimationWindow(state_);
   estimation_->open_plot = [this](const QString& path) { open_plot(path); };
   estimation_->request_done = [this] { show_sample_status(); };
+  estimation_->sample_chosen = [this] { show_status_line(); };
   estimation_frame_ = mdi_->addSubWindow(estimation_);
   estimation_frame_->setWindowTitle(estimation_->windowTitle());
   estimation_frame_->hide();
@@ -111,6 +120,27 @@ MainWindow::MainWindow(const fs::path& ini_path, QWidget* parent)
   estimation_->apply_font(to_qfont(state_.settings.main_font), text_colour(state_.settings.main_font));
   settle_folders();
   place_window();
+  startup_warnings_.holding = false;
+}
+
+void MainWindow::warn(const QString& text) {
+  if (startup_warnings_.holding)
+    startup_warnings_.texts.push_back(text);
+  else
+    user_messages().show(MessageKind::kWarning, text);
+}
+
+void MainWindow::show_startup_messages() {
+  if (startup_warnings_.showing) return;
+  startup_warnings_.showing = true;
+  // Taken one at a time: a box's own event loop may run what adds another.
+  while (!startup_warnings_.texts.empty()) {
+    const QString text = startup_warnings_.texts.front();
+    startup_warnings_.texts.erase(startup_warnings_.texts.begin());
+    user_messages().show(MessageKind::kWarning, text);
+  }
+  startup_warnings_.showing = false;
+  open_pending_file();
 }
 
 MainWindow::~MainWindow() {
@@ -271,6 +301,10 @@ void MainWindow::open_plot(const QString& path) {
 
 void MainWindow::read_settings() {
   const ini::IniFile file = ini::IniFile::load(ini_path_);
+  if (!file.read_error().empty())
+    warn(QStringLiteral("Unable to read the settings file %1 (%2) - the default settings are used, and settings "
+                        "will not be saved.")
+             .arg(qtshared::path_to_qt(ini_path_.string()), QString::fromStdString(file.read_error())));
   state_.settings = read_app_settings(file);
   const AppSettings& s = state_.settings;
   setToolTipDuration(s.show_bubble ? -1 : 0);
@@ -279,8 +313,7 @@ void MainWindow::read_settings() {
     if (QDir(QString::fromStdString(s.workdir)).exists()) {
       QDir::setCurrent(QString::fromStdString(s.workdir));
     } else {
-      user_messages().show(MessageKind::kWarning,
-                           QStringLiteral("Unable to find last used directory\nThe current directory is kept."));
+      warn(QStringLiteral("Unable to find last used directory\nThe current directory is kept."));
     }
   }
   engine::register_int(slots::kLinesPerPage, s.printing.lines_per_page);
@@ -288,7 +321,7 @@ void MainWindow::read_settings() {
 
 void MainWindow::settle_folders() {
   const TempChoice temp = choose_temp_folder(state_.settings.temp_dir);
-  if (!temp.message.isEmpty()) user_messages().show(MessageKind::kWarning, temp.message);
+  if (!temp.message.isEmpty()) warn(temp.message);
   state_.temp_folder = temp.folder;
   temp_files::publish_session_folder(temp.folder);  // the dialog library finds its panel file there
   // No folder leaves the setting blank: the engine then makes no temporary file at all.
@@ -303,6 +336,17 @@ void MainWindow::settle_folders() {
 }
 
 void MainWindow::place_window() {
+  // The child windows are kept whole, which makes the main window at least as large as the
+  // largest of them, where the screen has room. Where it has not (a large scale factor, a
+  // small screen), the main window keeps to the screen and its area scrolls instead.
+  const QSize whole = minimumSizeHint();
+  const QRect room = screen_room(this);
+  if (whole.width() > room.width() || whole.height() > room.height()) {
+    mdi_->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    mdi_->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    mdi_->updateGeometry();  // the layout keeps the minimum measured above until told
+    layout()->activate();
+  }
   const AppSettings& s = state_.settings;
   const QSize designed(640, 480);
   setGeometry(qtshared::place_on_screen(s.position_default ? StoredGeometry{{}, {}, designed.width(), designed.height()}
@@ -315,10 +359,7 @@ void MainWindow::showEvent(QShowEvent* event) {
   if (shown_) return;
   shown_ = true;
   if (state_.settings.maximized && !state_.settings.position_default) showMaximized();
-  if (state_.pending_open) {
-    state_.pending_open = false;
-    OpenCommandLineFile(pending_parameters_);
-  }
+  open_pending_file();
 }
 
 void MainWindow::splash_closed(const QStringList& parameters) {
@@ -328,12 +369,15 @@ void MainWindow::splash_closed(const QStringList& parameters) {
 }
 
 void MainWindow::splash_closed(const std::vector<std::string>& parameters) {
-  if (shown_) {
-    OpenCommandLineFile(parameters);
-  } else {
-    state_.pending_open = true;
-    pending_parameters_ = parameters;
-  }
+  state_.pending_open = true;
+  pending_parameters_ = parameters;
+  open_pending_file();
+}
+
+void MainWindow::open_pending_file() {
+  if (!state_.pending_open || !shown_ || startup_warnings_.showing || !startup_warnings_.texts.empty()) return;
+  state_.pending_open = false;
+  OpenCommandLineFile(pending_parameters_);
 }
 
 void MainWindow::OpenCommandLineFile(const std::vector<std::string>& parameters) {
@@ -399,6 +443,10 @@ void MainWindow::show_sample_status() {
   estimation_frame_->setWindowTitle(estimation_->windowTitle());
   editor_->set_caption();
   refresh_commands();
+  show_status_line();
+}
+
+void MainWindow::show_status_line() {
   const DataShape& s = state_.ws.shape;
   if (!state_.data_loaded || s.nobs < 1) {
     status_label_->clear();

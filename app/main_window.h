@@ -35,9 +35,16 @@ class MainWindow : public QMainWindow {
 
  public:
   /// Creates the window: state reset, workspace registered, settings read, folders
-  /// settled and registered with the engine. `ini_path` is the settings file.
+  /// settled and registered with the engine. `ini_path` is the settings file. What the
+  /// settings gave cause to warn about waits for `show_startup_messages`.
   explicit MainWindow(const std::filesystem::path& ini_path, QWidget* parent = nullptr);
   ~MainWindow() override;
+
+  /// Shows the warnings of start-up (a working or temporary folder that is gone, a
+  /// settings file that cannot be read), each waiting for its answer; called once the
+  /// window and everything that must outlive the boxes are in place. The command-line
+  /// file opens after them.
+  void show_startup_messages();
 
   /// Joins the command-line parameters (the argument bytes as given) with single blanks
   /// and opens that file when it exists, else says so; called when both the splash has
@@ -171,6 +178,11 @@ class MainWindow : public QMainWindow {
   bool has_child_window() const;
   void read_settings();
   void settle_folders();
+  /// A warning box, kept back while the window is being created (see `show_startup_messages`).
+  void warn(const QString& text);
+  /// Opens the command-line file once the splash window has closed, the window is shown
+  /// and the warnings of start-up are answered.
+  void open_pending_file();
   void place_window();
   void after_data_load();
   /// After a file was read: the data editor comes forward on the data set and its Go
@@ -179,6 +191,9 @@ class MainWindow : public QMainWindow {
   /// The status line, the estimation window's lists and period boxes and the
   /// data-dependent controls show the program's copy of the data set.
   void show_sample_status();
+  /// The status line and the command editor's show the data set's counts and the program's
+  /// sample.
+  void show_status_line();
   void open_action();
   void save_action();
   void save_as_action();
@@ -232,6 +247,12 @@ class MainWindow : public QMainWindow {
   QMdiSubWindow* variables_frame_ = nullptr;  ///< nullptr while the window floats on top
   charts::DesktopGraphServices graph_services_;  ///< the graph windows' dialogs
   std::vector<std::string> pending_parameters_;
+  /// The warnings of start-up, held until `show_startup_messages`.
+  struct StartupWarnings {
+    bool holding = true;          ///< while the window is being created
+    bool showing = false;         ///< while `show_startup_messages` shows them
+    std::vector<QString> texts;   ///< not yet shown
+  } startup_warnings_;
   bool shown_ = false;
   bool quitting_ = false;  ///< the session ends: no exit question
 };

@@ -186,7 +186,6 @@ void MainWindow::create_command_editor() {
   editor_ = new CommandEditor(state_);
   editor_->open_plot = [this](const QString& path) { open_plot(path); };
   editor_->request_done = [this] { show_sample_status(); };
-  editor_->show_help = [](int context) { qtshared::help::show_topic(context); };
   editor_frame_ = mdi_->addSubWindow(editor_);
   editor_frame_->hide();
   editor_->set_caption();

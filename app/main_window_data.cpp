@@ -127,7 +127,7 @@ bool MainWindow::open_ascii_file(const std::filesystem::path& path) {
   bool named = false;
   {
     const ModalHint hint;
-    named = name_variables(shape.nvars, this);
+    named = name_variables(shape, this);
   }
   if (!named) {
     // The loaded data set stays as it was.

@@ -165,9 +165,12 @@ void MainWindow::variables_button(bool pressed) {
   // The area may still name the variables window's own former frame, taken out of it when
   // the window was floated from a restored frame.
   if (!mdi_->subWindowList().contains(former) || former->widget() == nullptr) former = nullptr;
+  // A frame joining the area takes over the maximised state of the active one.
+  const bool was_maximised = former != nullptr && former->isMaximized();
   place_variables_window(false);
   variables_frame_->showMinimized();
   if (former != nullptr) {
+    if (was_maximised) former->showMaximized();
     mdi_->setActiveSubWindow(former);
     former->widget()->setFocus();
   }

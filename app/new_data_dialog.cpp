@@ -13,6 +13,7 @@
 #include <QStackedWidget>
 #include <QVBoxLayout>
 
+#include "app/context_help.h"
 #include "app/engine_link.h"
 #include "app/estimation_window.h"
 #include "app/user_messages.h"
@@ -132,7 +133,7 @@ NewDataDialog::NewDataDialog(const QString& caption, int help_context, Road road
   setObjectName(QStringLiteral("newDataDialog"));
   setWindowTitle(caption);
   qtshared::keep_title_whole(*this);
-  setProperty("helpContext", help_context_);
+  context_help::set_topic(*this, help_context_);
   auto* layout = new QVBoxLayout(this);
   auto* top = new QHBoxLayout;
   variables_ = new QLineEdit;

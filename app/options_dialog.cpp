@@ -18,6 +18,7 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 
+#include "app/context_help.h"
 #include "app/file_association.h"
 #include "app/user_messages.h"
 #include "qtshared/font_choice.h"
@@ -26,6 +27,8 @@
 namespace zelvorin {
 
 namespace {
+
+constexpr int kOptionsHelp = 103;
 
 /// A framed pair of radio buttons; button 1 is `first`, button 0 is `second`.
 QGroupBox* radio_pair(const QString& title, const QString& first, const QString& second, bool first_checked,
@@ -58,6 +61,7 @@ OptionsDialog::OptionsDialog(const AppSettings& current, const std::filesystem::
     : QDialog(parent), settings_(current) {
   setWindowTitle(QStringLiteral("Zelvorin Configuration Options"));
   qtshared::keep_title_whole(*this);
+  context_help::set_topic(*this, kOptionsHelp);
   associated_at_open_ = association::in_force(association::user_folders(), program_path());
   tabs_ = new QTabWidget(this);
   tabs_->setObjectName("pages");

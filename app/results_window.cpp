@@ -15,6 +15,7 @@
 #include "app/modal_hint.h"
 #include "app/user_messages.h"
 #include "charts/graph_services.h"
+#include "charts/print_choice.h"
 #include "qtshared/font_choice.h"
 #include "qtshared/page_box.h"
 #include "qtshared/page_printer.h"
@@ -125,12 +126,11 @@ void ResultsWindow::set_text_font(const QFont& font) {
 
 void ResultsWindow::print() {
   QPrinter printer;
-  QPrintDialog dialog(&printer, this);
-  dialog.setOption(QAbstractPrintDialog::PrintToFile, true);
-  {
+  const bool accepted = charts::choose_printer(printer, this, [](QPrintDialog& dialog) {
     const ModalHint hint;
-    if (dialog.exec() != QDialog::Accepted) return;
-  }
+    return dialog.exec();
+  });
+  if (!accepted) return;
   if (!qtshared::print_lines(printer, lines(), text_->font()))
     user_messages().show(MessageKind::kError, QStringLiteral("Unable to print ") + file_);
 }

@@ -13,6 +13,9 @@ class SplashWindow : public QSplashScreen {
   /// `close_after_ms` is 3000 in the program.
   explicit SplashWindow(int close_after_ms = 3000);
 
+  /// True once the window has closed (it is deleted when control returns to an event loop).
+  bool has_closed() const { return closed_; }
+
  signals:
   /// Emitted once, when the window closes.
   void closed();

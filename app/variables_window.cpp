@@ -12,6 +12,7 @@
 
 #include <memory>
 
+#include "app/context_help.h"
 #include "app/engine_link.h"
 #include "app/name_drag.h"
 #include "app/user_messages.h"
@@ -51,6 +52,7 @@ VariablesWindow::VariablesWindow(HostWorkspace& ws, QWidget* parent) : QWidget(p
   setWindowTitle(QStringLiteral("Variables"));
   auto* layout = new QVBoxLayout(this);
   frequency_ = new QLabel;
+  frequency_->setObjectName(QStringLiteral("frequency"));
   layout->addWidget(frequency_);
   grid_ = new VariablesGrid(0, 2);
   grid_->setHorizontalHeaderLabels({QStringLiteral("Variables"), QStringLiteral("Descriptions")});
@@ -60,6 +62,7 @@ VariablesWindow::VariablesWindow(HostWorkspace& ws, QWidget* parent) : QWidget(p
   grid_->setEditTriggers(QAbstractItemView::EditKeyPressed | QAbstractItemView::AnyKeyPressed |
                          QAbstractItemView::SelectedClicked);
   layout->addWidget(grid_, 1);
+  grid_->viewport()->installEventFilter(this);
   auto* buttons = new QHBoxLayout;
   ok_ = new QPushButton(QStringLiteral("OK"));
   auto* help = new QPushButton(QStringLiteral("&Help"));
@@ -69,6 +72,7 @@ VariablesWindow::VariablesWindow(HostWorkspace& ws, QWidget* parent) : QWidget(p
   layout->addLayout(buttons);
   connect(ok_, &QPushButton::clicked, this, &VariablesWindow::ok);
   connect(help, &QPushButton::clicked, this, [this] { qtshared::help::show_topic(kVariablesHelp, this); });
+  context_help::set_topic(*this, kVariablesHelp);
   connect(grid_, &QTableWidget::itemChanged, this, [this](QTableWidgetItem* item) {
     if (item->column() == 0) check_name(item->row());
   });
@@ -153,9 +157,11 @@ void VariablesWindow::closeEvent(QCloseEvent* event) {
   if (isWindow() && event->isAccepted() && closed) closed();
 }
 
-void VariablesWindow::resizeEvent(QResizeEvent* event) {
-  QWidget::resizeEvent(event);
-  fit_columns();
+bool VariablesWindow::eventFilter(QObject* watched, QEvent* event) {
+  // The grid's own width, not the window's: a window laid out before it is shown resizes
+  // its grid only once shown.
+  if (watched == grid_->viewport() && event->type() == QEvent::Resize) fit_columns();
+  return QWidget::eventFilter(watched, event);
 }
 
 void VariablesWindow::fit_columns() {
@@ -164,10 +170,10 @@ void VariablesWindow::fit_columns() {
   grid_->horizontalHeader()->setStretchLastSection(true);
 }
 
-bool name_variables(int nvars, QWidget* parent) {
+bool name_variables(const DataShape& shape, QWidget* parent) {
   auto ws = std::make_unique<HostWorkspace>();
-  ws->shape.nvars = nvars;
-  for (int i = 1; i <= nvars; ++i) ws->names[static_cast<std::size_t>(i - 1)] = "X" + std::to_string(i);
+  ws->shape = shape;
+  for (int i = 1; i <= shape.nvars; ++i) ws->names[static_cast<std::size_t>(i - 1)] = "X" + std::to_string(i);
   QDialog dialog(parent);
   dialog.setObjectName(QStringLiteral("variablesDialog"));
   dialog.setWindowTitle(QStringLiteral("Variables"));

@@ -54,7 +54,8 @@ class VariablesWindow : public QWidget {
  protected:
   void changeEvent(QEvent* event) override;
   void closeEvent(QCloseEvent* event) override;
-  void resizeEvent(QResizeEvent* event) override;
+  /// The grid's visible width changed: the columns fit it again.
+  bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
   /// The name typed in `row` is checked; a refused one is replaced by its former name, and
@@ -74,9 +75,10 @@ class VariablesWindow : public QWidget {
   bool refusal_pending_ = false;   ///< a name was refused and the user not yet told
 };
 
-/// Names the `nvars` variables of a file of numbers, X1, X2, ... offered: a modal window
-/// over the variables grid, OK registering the names with the engine. False on Cancel.
-bool name_variables(int nvars, QWidget* parent);
+/// Names the variables of a file of numbers about to be read as `shape`, X1, X2, ...
+/// offered: a modal window over the variables grid, headed by the data's frequency, OK
+/// registering the names with the engine. False on Cancel.
+bool name_variables(const DataShape& shape, QWidget* parent);
 
 /// Help context of the variables window.
 inline constexpr int kVariablesHelp = 106;

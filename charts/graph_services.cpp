@@ -4,11 +4,11 @@
 #include <QFileDialog>
 #include <QMessageBox>
 #include <QPageSetupDialog>
-#include <QPrintDialog>
 #include <QPrinter>
 #include <QStringList>
 
 #include "charts/file_type_name.h"
+#include "charts/print_choice.h"
 #include "shared/dialog_folder.h"
 #include "shared/ini_file.h"
 
@@ -63,8 +63,7 @@ QString DesktopGraphServices::save_file_name(QWidget* parent, const QString& fil
 }
 
 bool DesktopGraphServices::choose_printer(QWidget* parent, QPrinter& printer) {
-  QPrintDialog dialog(&printer, parent);
-  return dialog.exec() == QDialog::Accepted;
+  return charts::choose_printer(printer, parent);
 }
 
 bool DesktopGraphServices::set_up_printer(QWidget* parent, QPrinter& printer) {

@@ -126,6 +126,11 @@ void Form::showEvent(QShowEvent* event) {
   activateWindow();
 }
 
+void Form::changeEvent(QEvent* event) {
+  QDialog::changeEvent(event);
+  if (event->type() == QEvent::FontChange) fit_to_font();
+}
+
 bool Form::event(QEvent* event) {
   if (event->type() == QEvent::WindowActivate) raise();
   return QDialog::event(event);

@@ -54,6 +54,11 @@ class Form : public QDialog {
   void reject() override;
   void showEvent(QShowEvent* event) override;
   bool event(QEvent* event) override;
+  /// A new font (the settings' fonts come after the form is built) fits the form again.
+  void changeEvent(QEvent* event) override;
+  /// Sizes the form to its content at its current font; nothing for a form whose layout
+  /// does it alone.
+  virtual void fit_to_font() {}
   /// Stores the place of a form that keeps one.
   void done(int result) override;
 

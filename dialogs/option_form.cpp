@@ -7,6 +7,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QVBoxLayout>
@@ -23,9 +24,9 @@ constexpr int kScrollFrom = 12;
 constexpr int kScrollFormHeight = 464;
 }  // namespace
 
-OptionLayout option_layout(int count) {
-  if (count < kScrollFrom) return {kRowHeight * count + 200, 0};
-  return {kScrollFormHeight, kRowHeight * count + kRowHeight};
+OptionLayout option_layout(int count, int row_height) {
+  if (count < kScrollFrom) return {row_height * count + 200, 0};
+  return {kScrollFormHeight, row_height * count + row_height};
 }
 
 int option_topic(int help_context, const QString& option) {
@@ -43,29 +44,25 @@ OptionForm::OptionForm(QWidget* parent, const QString& title, const QStringList&
   if (!title.trimmed().isEmpty()) setWindowTitle(title.trimmed());
   auto* layout = new QVBoxLayout(this);
 
-  auto* memo = new QPlainTextEdit(title.trimmed(), this);
-  memo->setObjectName("titleMemo");
-  memo->setReadOnly(true);
-  memo->setFocusPolicy(Qt::NoFocus);
-  memo->setFrameShape(QFrame::StyledPanel);
-  memo->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-  memo->setFixedHeight(memo->fontMetrics().lineSpacing() * 2 + 12);
-  layout->addWidget(memo);
+  title_ = new QPlainTextEdit(title.trimmed(), this);
+  title_->setObjectName("titleMemo");
+  title_->setReadOnly(true);
+  title_->setFocusPolicy(Qt::NoFocus);
+  title_->setFrameShape(QFrame::StyledPanel);
+  title_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  layout->addWidget(title_);
 
   group_ = new QGroupBox(this);
   group_->setObjectName("options");
   auto* group_layout = new QVBoxLayout(group_);
   group_layout->setSpacing(0);
   buttons_ = new QButtonGroup(this);
-  int widest = 0;
   for (int i = 0; i < options.size(); ++i) {
     auto* radio = new QRadioButton(qtshared::literal_caption(options[i].trimmed()), group_);
     radio->setObjectName(QStringLiteral("option%1").arg(i));
-    radio->setMinimumHeight(kRowHeight - 2);
     radio->installEventFilter(this);
     buttons_->addButton(radio, i);
     group_layout->addWidget(radio);
-    widest = std::max(widest, radio->sizeHint().width());
   }
   group_layout->addStretch();
   scroll_ = new QScrollArea(this);
@@ -73,11 +70,8 @@ OptionForm::OptionForm(QWidget* parent, const QString& title, const QStringList&
   scroll_->setWidget(group_);
   scroll_->setWidgetResizable(true);
   scroll_->setFrameShape(QFrame::NoFrame);
-  scroll_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-  const OptionLayout sizes = option_layout(static_cast<int>(options.size()));
-  if (sizes.group_height > 0) {
+  if (options.size() >= kScrollFrom) {
     scroll_->setWidgetResizable(false);
-    group_->setFixedHeight(sizes.group_height);
     scroll_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
   }
   layout->addWidget(scroll_, 1);
@@ -89,10 +83,26 @@ OptionForm::OptionForm(QWidget* parent, const QString& title, const QStringList&
   connect(ok, &QPushButton::clicked, this, [this] { done(kOk); });
   connect(cancel, &QPushButton::clicked, this, [this] { done(kCancel); });
 
-  const int width = std::clamp(widest + 80, 420, 900);
-  if (sizes.group_height > 0) group_->setFixedWidth(width - 40);
-  resize(width, sizes.form_height);
+  fit_to_font();
   set_index(index);
+}
+
+void OptionForm::fit_to_font() {
+  title_->setFixedHeight(title_->fontMetrics().lineSpacing() * 2 + 12);
+  int widest = 0;
+  int row_height = kRowHeight;
+  for (const QAbstractButton* radio : buttons_->buttons()) {
+    widest = std::max(widest, radio->sizeHint().width());
+    row_height = std::max(row_height, radio->sizeHint().height() + 2);
+  }
+  for (QAbstractButton* radio : buttons_->buttons()) radio->setMinimumHeight(row_height - 2);
+  const OptionLayout sizes = option_layout(static_cast<int>(options_.size()), row_height);
+  const int width = std::max(widest + 80, 420);
+  if (sizes.group_height > 0) group_->setFixedSize(width - 40, sizes.group_height);
+  QSize size(width, std::max(sizes.form_height, layout()->sizeHint().height()));
+  // Never larger than the screen: the options scroll instead.
+  if (const QScreen* screen = this->screen()) size = size.boundedTo(screen->availableGeometry().size());
+  resize(size);
 }
 
 int OptionForm::index() const { return buttons_->checkedId(); }

@@ -1,5 +1,6 @@
 #include "dialogs/options_form.h"
 
+#include <QFontMetrics>
 #include <QPushButton>
 #include <QScreen>
 #include <QScrollArea>
@@ -11,7 +12,7 @@
 
 namespace pravel {
 
-int options_form_height(int count) { return 24 * count + 120; }
+int options_form_height(int count, int row_height) { return row_height * count + 120; }
 
 OptionsForm::OptionsForm(QWidget* parent, const QString& title, const QStringList& options)
     : Form(parent, tr("Select required options")) {
@@ -21,22 +22,13 @@ OptionsForm::OptionsForm(QWidget* parent, const QString& title, const QStringLis
   group_ = new CheckButtonGroup(this);
   group_->setObjectName("options");
   group_->setTitle(qtshared::literal_caption(title.trimmed()));
-  QStringList items;
-  int widest = 0;
-  for (const QString& o : options) {
-    items << o.trimmed();
-    widest = std::max(widest, fontMetrics().horizontalAdvance(o.trimmed()));
-  }
-  group_->set_items(items);
-  const int count = static_cast<int>(options.size());
-  const int width = std::clamp(widest + 80, 380, 900);
-  group_->setFixedSize(width - 30, 24 * count + 40);
+  for (const QString& o : options) items_ << o.trimmed();
+  group_->set_items(items_);
 
   auto* scroll = new QScrollArea(this);
   scroll->setObjectName("scrollBox");
   scroll->setWidget(group_);
   scroll->setFrameShape(QFrame::NoFrame);
-  scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   layout->addWidget(scroll, 1);
 
   QPushButton* ok = make_button(tr("OK"), "ok");
@@ -46,10 +38,22 @@ OptionsForm::OptionsForm(QWidget* parent, const QString& title, const QStringLis
   connect(ok, &QPushButton::clicked, this, [this] { done(kOk); });
   connect(cancel, &QPushButton::clicked, this, [this] { done(kCancel); });
 
-  int height = options_form_height(count);
+  fit_to_font();
+}
+
+void OptionsForm::fit_to_font() {
+  const QFontMetrics metrics(group_->font());
+  int widest = 0;
+  for (const QString& item : items_) widest = std::max(widest, metrics.horizontalAdvance(item));
+  const int count = static_cast<int>(items_.size());
+  const int row_height = std::max(24, metrics.height() + 8);
+  const int width = std::max(widest + 80, 380);
+  group_->setFixedSize(width - 30, row_height * count + 40);
+  QSize size(width, options_form_height(count, row_height));
+  // Never larger than the screen: the group scrolls instead.
   if (const QScreen* screen = this->screen())
-    height = std::min(height, screen->availableGeometry().height() - 100);
-  resize(width, height);
+    size = size.boundedTo(screen->availableGeometry().size() - QSize(0, 100));
+  resize(size);
 }
 
 }  // namespace pravel

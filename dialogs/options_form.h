@@ -1,6 +1,6 @@
 // "Select required options": several choices out of a list, ticked in a check-box group.
-// The form is 24 × n + 120 pixels high; when that does not fit the screen the group
-// scrolls.
+// The form is 24 × n + 120 pixels high at the usual fonts (rows grow with a larger font)
+// and as wide as its longest option; when that does not fit the screen the group scrolls.
 #pragma once
 
 #include <QStringList>
@@ -11,8 +11,9 @@ namespace pravel {
 
 class CheckButtonGroup;
 
-/// Height of the form for n options (before it is fitted to the screen).
-int options_form_height(int count);
+/// Height of the form for n options of `row_height` pixels (before it is fitted to the
+/// screen).
+int options_form_height(int count, int row_height = 24);
 
 class OptionsForm : public Form {
   Q_OBJECT
@@ -21,6 +22,10 @@ class OptionsForm : public Form {
   CheckButtonGroup* group() const { return group_; }
 
  private:
+  /// Sizes the group and the form to the current font, within the screen.
+  void fit_to_font() override;
+
+  QStringList items_;        ///< the option texts
   CheckButtonGroup* group_;  ///< the options
 };
 

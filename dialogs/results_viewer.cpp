@@ -6,15 +6,14 @@
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
-#include <QPrintDialog>
 #include <QPrinter>
-#include <QPrinterInfo>
 #include <QPushButton>
 #include <QStyle>
 #include <QToolButton>
 #include <QVBoxLayout>
 #include <stdexcept>
 
+#include "charts/print_choice.h"
 #include "dialogs/file_dialog.h"
 #include "dialogs/message_dialog.h"
 #include "qtshared/font_choice.h"
@@ -187,24 +186,9 @@ void ResultsViewer::save_model(bool ask) {
 
 void ResultsViewer::print() {
   QPrinter printer(QPrinter::HighResolution);
-  if (QPrinterInfo::availablePrinters().isEmpty()) {
-    // No printer on this machine: the page goes to a PDF file.
-    FileRequest request;
-    request.save = true;
-    request.filter = QStringLiteral("PDF files (*.PDF)|*.PDF");
-    request.default_suffix = QStringLiteral("pdf");
-    const QString name = ask_file_name(this, request);
-    raise();
-    if (name.isEmpty()) return;
-    printer.setOutputFormat(QPrinter::PdfFormat);
-    printer.setOutputFileName(name);
-  } else {
-    QPrintDialog dialog(&printer, this);
-    dialog.setObjectName("printDialog");
-    const bool accepted = dialog.exec() == QDialog::Accepted;
-    raise();
-    if (!accepted) return;
-  }
+  const bool accepted = charts::choose_printer(printer, this);
+  raise();
+  if (!accepted) return;
   if (!qtshared::print_lines(printer, page_->toPlainText().split('\n'), page_->font()))
     show_message(MessageKind::kError, tr("Couldn't open printer"));
 }

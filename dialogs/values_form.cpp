@@ -37,7 +37,6 @@ ValuesForm::ValuesForm(QWidget* parent, const QString& message, const QStringLis
   grid_->horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
   grid_->horizontalHeader()->setStretchLastSection(true);
   grid_->verticalHeader()->setSectionResizeMode(QHeaderView::Interactive);
-  grid_->verticalHeader()->setDefaultSectionSize(2 * std::max(1, font().pointSize()));
   for (int i = 0; i < count; ++i) {
     auto* name = new QTableWidgetItem(names[i].trimmed());
     name->setFlags(name->flags() & ~Qt::ItemIsEditable);
@@ -53,10 +52,15 @@ ValuesForm::ValuesForm(QWidget* parent, const QString& message, const QStringLis
   connect(ok, &QPushButton::clicked, this, &ValuesForm::try_ok);
   connect(cancel, &QPushButton::clicked, this, [this] { done(kCancel); });
 
-  const int row_height = grid_->verticalHeader()->defaultSectionSize();
-  const int screen_height = screen() != nullptr ? screen()->availableGeometry().height() : 768;
-  resize(360, values_form_height(row_height, count, screen_height));
+  fit_to_font();
   if (count > 0) grid_->setCurrentCell(0, 1);
+}
+
+void ValuesForm::fit_to_font() {
+  const int row_height = 2 * std::max(1, font().pointSize());
+  grid_->verticalHeader()->setDefaultSectionSize(row_height);
+  const int screen_height = screen() != nullptr ? screen()->availableGeometry().height() : 768;
+  resize(360, values_form_height(row_height, grid_->rowCount(), screen_height));
 }
 
 std::vector<double> ValuesForm::values() const {

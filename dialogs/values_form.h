@@ -27,6 +27,8 @@ class ValuesForm : public Form {
 
  private:
   void try_ok();
+  /// Rows twice the font's point size high, the form as high as its rows within the screen.
+  void fit_to_font() override;
 
   QTableWidget* grid_;  ///< "Parameters" and "Estimates"
 };

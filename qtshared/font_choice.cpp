@@ -37,8 +37,15 @@ QFont as_installed(const QFont& font, bool fixed_pitch) {
 
 QFont choose_font(bool* ok, const QFont& current, QWidget* parent, const QString& title,
                   QFontDialog::FontDialogOptions options) {
-  return QFontDialog::getFont(ok, as_installed(current, options.testFlag(QFontDialog::MonospacedFonts)), parent,
-                              title, options);
+  const QFont shown = as_installed(current, options.testFlag(QFontDialog::MonospacedFonts));
+  QFont chosen = QFontDialog::getFont(ok, shown, parent, title, options);
+  // The family drawn in place of the font's own is no choice of the user's: left as shown,
+  // the font keeps its family, and the style names of the family shown go with it.
+  if (chosen.family() == shown.family()) {
+    chosen.setFamilies(current.families());
+    chosen.setStyleName(current.styleName());
+  }
+  return chosen;
 }
 
 }  // namespace qtshared

@@ -2,7 +2,7 @@
 // New" on most desktops) is drawn with another, whose styles the toolkit's dialog matches
 // by name; left to itself it opens on that family's first style, often "Bold". Opened on
 // the family the font is drawn with and that family's style of the font's weight and
-// slant, OK without a change gives the font's style back.
+// slant, OK without a change gives the font's style and family back.
 #pragma once
 
 #include <QFont>
@@ -17,7 +17,8 @@ namespace qtshared {
 /// family's style name of the nearest weight and the same slant, where the family has one.
 QFont as_installed(const QFont& font, bool fixed_pitch);
 
-/// QFontDialog::getFont opened on `as_installed(current)`; `ok` as there.
+/// QFontDialog::getFont opened on `as_installed(current)`; `ok` as there. The font chosen
+/// keeps `current`'s family unless the user chose another.
 QFont choose_font(bool* ok, const QFont& current, QWidget* parent, const QString& title = QString(),
                   QFontDialog::FontDialogOptions options = {});
 

@@ -1,6 +1,7 @@
 #include "qtshared/help.h"
 
 #include <dlfcn.h>
+#include <link.h>
 
 #include <QApplication>
 #include <QDialog>
@@ -10,7 +11,9 @@
 #include <QVBoxLayout>
 #include <charconv>
 #include <algorithm>
+#include <cstdint>
 #include <string_view>
+#include <utility>
 
 #include "qtshared/text_bridge.h"
 #include "shared/file_reading.h"
@@ -53,9 +56,45 @@ class HelpWindow : public QDialog {
 
 QPointer<HelpWindow> g_window;
 
+/// True when `address` lies in the program itself rather than in a shared library (the
+/// program is the first object the dynamic linker lists).
+bool in_main_program(const void* address) {
+  struct Search {
+    std::uintptr_t address;
+    bool first = true;
+    bool found_in_first = false;
+  } search{reinterpret_cast<std::uintptr_t>(address)};
+  dl_iterate_phdr(
+      [](dl_phdr_info* object, std::size_t, void* data) {
+        auto& s = *static_cast<Search*>(data);
+        const bool first = std::exchange(s.first, false);
+        for (int i = 0; i < object->dlpi_phnum; ++i) {
+          const ElfW(Phdr)& segment = object->dlpi_phdr[i];
+          const std::uintptr_t start = object->dlpi_addr + segment.p_vaddr;
+          if (segment.p_type == PT_LOAD && s.address >= start && s.address - start < segment.p_memsz) {
+            s.found_in_first = first;
+            return 1;
+          }
+        }
+        return 0;
+      },
+      &search);
+  return search.found_in_first;
+}
+
+/// The folder of the program or library this code is linked into. For a library the
+/// dynamic linker keeps the path it loaded it from; for the program it knows only the name
+/// it was started by (a bare name found through PATH, or a path relative to a folder left
+/// since), so the program's own file is asked of the system.
 std::filesystem::path module_folder() {
+  const void* here = reinterpret_cast<const void*>(&module_folder);
+  std::error_code ec;
+  if (in_main_program(here)) {
+    const std::filesystem::path program = std::filesystem::read_symlink("/proc/self/exe", ec);
+    return ec ? std::filesystem::path() : program.parent_path();
+  }
   Dl_info info{};
-  if (dladdr(reinterpret_cast<void*>(&module_folder), &info) != 0 && info.dli_fname != nullptr)
+  if (dladdr(here, &info) != 0 && info.dli_fname != nullptr)
     return std::filesystem::path(info.dli_fname).parent_path();
   return {};
 }

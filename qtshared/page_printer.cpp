@@ -6,6 +6,7 @@
 #include <QPainter>
 #include <QPrinter>
 #include <QScreen>
+#include <algorithm>
 #include <cmath>
 
 #include "qtshared/text_bridge.h"
@@ -38,7 +39,7 @@ std::vector<QStringList> paginate(const QStringList& lines, const settings::Prin
     for (int i = 0; i < 5; ++i) page << QString();
     if (printing.page_numbers) page << pad + QStringLiteral("Page %1").arg(page_number) << QString();
     if (first && printing.print_date)
-      page << pad + QString::fromLatin1(printing.user_name.c_str()) << pad + date << QString();
+      page << pad + QString::fromStdString(printing.user_name) << pad + date << QString();
   };
   auto new_page = [&] {
     pages.emplace_back();
@@ -69,6 +70,31 @@ std::vector<QStringList> paginate(const QStringList& lines, const settings::Prin
   return pages;
 }
 
+namespace {
+
+double widest_line(const QStringList& lines, const QFontMetricsF& metrics) {
+  double widest = 0.0;
+  for (const QString& line : lines) widest = std::max(widest, metrics.horizontalAdvance(line));
+  return widest;
+}
+
+/// `font`, made smaller where needed so that the widest of `lines` fits `width` pixels of
+/// `device`.
+QFont fitting_font(const QFont& font, const QStringList& lines, QPaintDevice& device, double width) {
+  QFont fitted = font;
+  for (int attempt = 0; attempt < 8; ++attempt) {
+    const double widest = widest_line(lines, QFontMetricsF(fitted, &device));
+    if (widest <= width) break;
+    // Glyph widths do not scale exactly with the size: shrink a little more and measure again.
+    const double factor = width / widest * 0.99;
+    if (fitted.pointSizeF() > 0) fitted.setPointSizeF(fitted.pointSizeF() * factor);
+    else fitted.setPixelSize(std::max(1, static_cast<int>(fitted.pixelSize() * factor)));
+  }
+  return fitted;
+}
+
+}  // namespace
+
 bool print_lines(QPrinter& printer, const QStringList& lines, const QFont& font) {
   // A printer writing to a file never waits on a FIFO nor writes into a device.
   if (!printer.outputFileName().isEmpty() &&
@@ -76,17 +102,27 @@ bool print_lines(QPrinter& printer, const QStringList& lines, const QFont& font)
     return false;
   const ini::IniFile file = ini::IniFile::load();
   const settings::Printing printing = settings::printing(file);
+  const double page_width = printer.pageRect(QPrinter::DevicePixel).width();
+  const QString date = print_date(QDateTime::currentDateTime());
+  QStringList printed_lines = lines;
+  if (printing.print_date) printed_lines << QString::fromStdString(printing.user_name) << date;
+  const QFont used = fitting_font(font, printed_lines, printer, page_width);
   const QScreen* screen = QGuiApplication::primaryScreen();
   const double dpi = screen != nullptr ? screen->logicalDotsPerInchX() : 96.0;
-  const double blank = QFontMetricsF(font).horizontalAdvance(QString(78, ' ')) / 78.0 / dpi;
-  const int margin = left_margin(printer.pageRect(QPrinter::Millimeter).width(), blank);
-  const std::vector<QStringList> pages =
-      paginate(lines, printing, margin, print_date(QDateTime::currentDateTime()));
+  const double blank = QFontMetricsF(used).horizontalAdvance(QString(78, ' ')) / 78.0 / dpi;
+  int margin = left_margin(printer.pageRect(QPrinter::Millimeter).width(), blank);
+  // The margin never pushes the widest line off the paper.
+  const QFontMetricsF printed(used, &printer);
+  const double widest = widest_line(printed_lines, printed);
+  const double printed_blank = printed.horizontalAdvance(QLatin1Char(' '));
+  if (printed_blank > 0.0)
+    margin = std::min(margin, std::max(0, static_cast<int>(std::floor((page_width - widest) / printed_blank))));
+  const std::vector<QStringList> pages = paginate(lines, printing, margin, date);
 
   QPainter painter;
   if (!painter.begin(&printer)) return false;
-  painter.setFont(font);
-  const QFontMetrics metrics(font, &printer);
+  painter.setFont(used);
+  const QFontMetrics metrics(used, &printer);
   const int line_height = metrics.lineSpacing();
   const int bottom = printer.pageRect(QPrinter::DevicePixel).height();
   bool first_sheet = true;

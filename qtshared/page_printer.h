@@ -33,8 +33,10 @@ std::vector<QStringList> paginate(const QStringList& lines, const settings::Prin
                                   int margin, const QString& date);
 
 /// Prints the page on `printer` in `font` (as the screen shows it), with the settings of
-/// "zelvorin.ini". A page longer than the paper continues on the next sheet. False when the
-/// printer could not be opened, or prints to a file where a folder, FIFO or device stands.
+/// "zelvorin.ini". A font too large for the widest line to fit the paper is scaled down
+/// until it fits, and the margin shrinks to the room the line leaves. A page longer than
+/// the paper continues on the next sheet. False when the printer could not be opened, or
+/// prints to a file where a folder, FIFO or device stands.
 bool print_lines(QPrinter& printer, const QStringList& lines, const QFont& font);
 
 }  // namespace qtshared

@@ -4,6 +4,9 @@
 #include <charconv>
 #include <cmath>
 #include <limits>
+#include <optional>
+
+#include "qtshared/typed_number.h"
 
 namespace qtshared {
 
@@ -54,15 +57,9 @@ QString fixed_number(double value) {
 }
 
 bool parse_real(const QString& text, double& value) {
-  const QByteArray bytes = text.trimmed().toLatin1();
-  if (bytes.isEmpty()) return false;
-  const char* begin = bytes.constData();
-  const char* end = begin + bytes.size();
-  if (*begin == '+') ++begin;
-  double v = 0.0;
-  const auto [ptr, ec] = std::from_chars(begin, end, v);
-  if (ec != std::errc() || ptr != end || !std::isfinite(v)) return false;
-  value = v;
+  const std::optional<double> typed = typed_number(text);
+  if (!typed) return false;
+  value = *typed;
   return true;
 }
 

@@ -34,8 +34,8 @@ QString general_number(double value);
 /// when it needs more than 7 digits before the point.
 QString fixed_number(double value);
 
-/// Reads a whole number from `text` (blanks around it allowed, locale-free); false when
-/// the text is not a number or does not fit a double.
+/// Reads a whole number the user typed into `text` (`typed_number` in the user's locale);
+/// false when the text is not a number or does not fit a double.
 bool parse_real(const QString& text, double& value);
 
 /// Reads a whole integer from `text` (blanks around it allowed); false when it is not an

@@ -47,7 +47,17 @@ std::filesystem::path default_path() {
 IniFile::IniFile(std::filesystem::path path) : path_(std::move(path)) {}
 
 IniFile IniFile::load(const std::filesystem::path& path) {
-  return parse(file_reading::read_all(path).bytes, path);
+  const file_reading::Contents contents = file_reading::read_all(path);
+  IniFile file = parse(contents.bytes, path);
+  std::error_code ec;
+  // A missing file is an empty one; anything standing there that could not be read (or
+  // whose presence cannot even be looked at) is the user's and must not be written over.
+  if (contents.failure != file_reading::Failure::kNone && (std::filesystem::exists(path, ec) || ec)) {
+    file.read_error_ = file_reading::describe(contents.failure);
+    if (!contents.system_message.empty() && file.read_error_ != contents.system_message)
+      file.read_error_ += ": " + contents.system_message;
+  }
+  return file;
 }
 
 IniFile IniFile::parse(std::string_view text, std::filesystem::path path) {
@@ -158,6 +168,10 @@ std::string IniFile::text() const {
 }
 
 bool IniFile::save(std::string* error) const {
+  if (!read_error_.empty()) {
+    if (error != nullptr) *error = "the file could not be read (" + read_error_ + ")";
+    return false;
+  }
   std::error_code ec;
   if (path_.has_parent_path()) std::filesystem::create_directories(path_.parent_path(), ec);
   const atomic_file::Outcome outcome = atomic_file::replace(path_, text());

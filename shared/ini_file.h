@@ -29,7 +29,9 @@ class IniFile {
 
   /// Reads the file at `path`; a missing or unreadable file gives an empty one. Accepts
   /// "\n" and "\r\n" line ends (a doubled "\r" too); UTF-8 byte-order marks at the
-  /// head of the file or of a line (where two files were joined) are dropped.
+  /// head of the file or of a line (where two files were joined) are dropped. A file that
+  /// is there but could not be read (too large, not a regular file, not readable) is
+  /// kept: `read_error` says why, and `save` refuses to write over it.
   static IniFile load(const std::filesystem::path& path = default_path());
 
   /// The file whose content is `text`, to be saved to `path`; read as `load` reads.
@@ -60,10 +62,14 @@ class IniFile {
   std::string text() const;
 
   /// Writes the file through a temporary file renamed over it; false (with the system's
-  /// reason in `error` when given) when it could not be written; the old file then stays.
+  /// reason in `error` when given) when it could not be written, or when `load` could not
+  /// read the file that stands there; the old file then stays.
   bool save(std::string* error = nullptr) const;
 
   const std::filesystem::path& path() const { return path_; }
+  /// Why `load` could not read the file at the path, in words; empty when it read the
+  /// file or found none.
+  const std::string& read_error() const { return read_error_; }
 
  private:
   /// One line of the file as read or added.
@@ -79,6 +85,7 @@ class IniFile {
 
   std::filesystem::path path_;  ///< where `save` writes
   std::vector<Line> lines_;     ///< every line, in file order
+  std::string read_error_;      ///< set by `load` for a file there that it could not read
 };
 
 }  // namespace ini

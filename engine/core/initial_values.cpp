@@ -1,5 +1,9 @@
 #include "engine/core/initial_values.h"
 
+#include <algorithm>
+#include <cmath>
+#include <cstddef>
+#include <string>
 #include <vector>
 
 #include "engine/core/dialog_bridge.h"
@@ -52,9 +56,19 @@ void EDITINITVALUES(std::span<double> values, std::vector<std::string>& names, i
   flag = 1;
   std::vector<double> work(values.begin(), values.end());
   if (names.size() < work.size()) names.resize(work.size(), std::string(limits::kNameWidth, ' '));
-  int status = kDialogCancel;
-  ASKVALUES(work, names, initial_values_help(kind), status, title);
-  if (status != kDialogOk) return;
+  while (true) {
+    int status = kDialogCancel;
+    ASKVALUES(work, names, initial_values_help(kind), status, title);
+    if (status != kDialogOk) return;
+    const auto unusable = std::find_if(work.begin(), work.end(), [](double v) { return !std::isfinite(v); });
+    if (unusable == work.end()) break;
+    // Named as the grid shows it; every value that is not a number goes back to what it was.
+    const auto at = static_cast<std::size_t>(unusable - work.begin());
+    SHOWOK(kError, kNoHelp,
+           "The initial value of " + std::string(fixed_text::trim(names[at])) + " must be a finite number!");
+    for (std::size_t i = 0; i < work.size(); ++i)
+      if (!std::isfinite(work[i])) work[i] = values[i];
+  }
   std::copy(work.begin(), work.end(), values.begin());
   flag = 0;
 }

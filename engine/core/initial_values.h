@@ -27,7 +27,10 @@ inline constexpr int kMaxVectors = 26;
 /// made here, A1..Am, B1..Bm, ..., 14 characters each); out: 0 when the user accepted the
 /// values (copied back), 1 when cancelled (values unchanged). `formula` holds the lines
 /// of the non-linear formula shown in the title for kind 1. More than 26 vectors, or
-/// m < 1, are refused with a message and flag 1. Any number of values is shown.
+/// m < 1, are refused with a message and flag 1. Any number of values is shown. A value
+/// accepted that is not a finite number is refused in an error box naming its parameter
+/// ("The initial value of NAME must be a finite number!"), and the grid is shown again
+/// with each such value back as it was.
 void EDITINITVALUES(std::span<double> values, std::vector<std::string>& names, int kind, int& flag,
                     std::span<const std::string> formula = {});
 

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <string>
+#include <string_view>
 
 #include "engine/core/dialog_bridge.h"
 #include "engine/core/distributions.h"
@@ -363,6 +365,25 @@ bool arguments_fit(const FormulaProgram& program, const FormulaData& d, int firs
   return depth == 1 && deepest == program.max_depth;
 }
 
+/// Why a formula needing `needed` pending values cannot run with room for `capacity`: the
+/// columns of the variables take the room (the formula would run on a workspace without
+/// them), or the formula is deeper than any workspace of these observations leaves room for.
+void show_no_room(int needed, int capacity, const FormulaData& data) {
+  if (needed > capacity + data.nvars) {
+    core::SHOWMSGFILE(core::msg::kFormulaTooComplex);
+    return;
+  }
+  const auto count = [](int n, std::string_view one, std::string_view more) {
+    return std::to_string(n) + " " + std::string(n == 1 ? one : more);
+  };
+  core::SHOWOK(core::kInformation, core::kNoHelp,
+               "The formula needs " + count(needed, "working column", "working columns") + " of " +
+                   count(data.nobs, "observation", "observations") + ", but beside the " +
+                   count(data.nvars, "variable", "variables") + " the workspace has room for " +
+                   (capacity > 0 ? std::to_string(capacity) : std::string("none")) +
+                   ": delete variables or split the formula into steps.");
+}
+
 }  // namespace
 
 int formula_stack_capacity(FormulaCaller caller, int nobs, int nvars) {
@@ -481,7 +502,7 @@ FormulaStatus evaluate_formula(const FormulaProgram& program, const FormulaData&
     return FormulaStatus::kOk;
   }
   if (program.max_depth > capacity) {
-    core::SHOWMSGFILE(core::msg::kFormulaTooComplex);
+    show_no_room(program.max_depth, capacity, data);
     return FormulaStatus::kStackOverflow;
   }
   const std::size_t levels = static_cast<std::size_t>(program.max_depth);

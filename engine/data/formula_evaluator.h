@@ -64,9 +64,11 @@ struct FormulaScratch {
 ///
 /// Every stored value is finite or the missing code: a missing operand, a logarithm or
 /// root out of its domain, a division by zero, an overflow, a lag or lead beyond the data
-/// gives the missing code for that observation. Returns kStackOverflow (after showing
-/// message-file line 30, the result untouched) when the program needs more than
-/// `capacity` pending values, kBadArguments (nothing written) when the sample, the columns
+/// gives the missing code for that observation. Returns kStackOverflow (the result untouched)
+/// when the program needs more than `capacity` pending values, after saying why: the
+/// room the workspace's variables leave (needed and left, with the observations and
+/// variables), or message-file line 30 when no workspace of `nobs` observations would
+/// leave enough; kBadArguments (nothing written) when the sample, the columns
 /// or the parameters do not fit the data, or the program lacks the compiler's shape. Cost: O(operations · (E - S + 1)), sorts O(n log n).
 FormulaStatus evaluate_formula(const FormulaProgram& program, const FormulaData& data,
                                int first, int last, std::span<double> result,

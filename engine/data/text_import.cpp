@@ -1,17 +1,17 @@
 #include "engine/data/text_import.h"
 
 #include <algorithm>
-#include <charconv>
-#include <cmath>
+#include <array>
 #include <optional>
 
 #include "engine/data/calendar.h"
+#include "engine/data/cell_text.h"
 #include "engine/data/date_token.h"
 #include "engine/data/line_fields.h"
+#include "engine/data/text_header.h"
 #include "engine/data/text_records.h"
 #include "shared/digit_text.h"
 #include "shared/fixed_text.h"
-#include "shared/names.h"
 #include "shared/obs_calendar.h"
 
 namespace qorv::data {
@@ -27,27 +27,6 @@ struct RowDate {
   std::size_t line;    ///< line number in the file (from 1)
 };
 
-/// A description cut to the width of the workspace's descriptions.
-std::string description(std::string_view text) {
-  return std::string(fixed_text::trim(text).substr(0, limits::kDescWidth));
-}
-
-enum class Cell { kNumber, kMissing, kBad };
-
-/// Reads one data cell: missing markers, or a number in the "C" notation.
-Cell read_cell(std::string_view text, double& value) {
-  text = fixed_text::trim(text);
-  if (text.empty() || text == "NA" || text == "#N/A" || text == ".") {
-    value = limits::kMissing;
-    return Cell::kMissing;
-  }
-  if (text.size() > 1 && text.front() == '+' && text[1] != '-') text.remove_prefix(1);
-  const char* end = text.data() + text.size();
-  const auto [ptr, ec] = std::from_chars(text.data(), end, value, std::chars_format::general);
-  if (ec != std::errc{} || ptr != end || !std::isfinite(value)) return Cell::kBad;
-  return Cell::kNumber;
-}
-
 /// How the dates of the rows map to the data set's frequency and start.
 struct Dating {
   int frequency = obs_calendar::kUndated;
@@ -59,6 +38,8 @@ struct Dating {
   /// Period of a day-date row within its year under the settled frequency: 0 takes the
   /// month as it stands, 2 halves, 4 quarters.
   int month_grouping = 0;
+  /// The dates read day first and month first alike; month first was taken.
+  bool both_orders = false;
 };
 
 /// True for a plain observation number (undated data).
@@ -194,7 +175,59 @@ std::string settle_column(std::vector<RowDate>& rows, const std::string& day_fir
   if (day_first_refusal.empty() && alternative.frequency == obs_calendar::kUndated) return problem;
   rows = std::move(month_first);
   out = alternative;
+  out.both_orders = day_first_refusal.empty();
   return {};
+}
+
+/// The refusal of a first-column field that is no date, with what the column must hold.
+std::string not_a_date(std::size_t line, std::string_view text) {
+  return located(kErrorReading, line, 1,
+                 quoted(text) +
+                     " is not a date or an observation number; the first column must hold "
+                     "the dates (e.g. 1990, 70Q1, 76M12, 30/7/83) or the observation numbers, "
+                     "or the numbers of a variable named in the first row");
+}
+
+/// True for a first observation number 0 (an index counting from 0).
+bool is_zero_index(std::string_view text) {
+  return !text.empty() && text.find_first_not_of('0') == std::string_view::npos;
+}
+
+/// The date a plain observation number reads as.
+DateToken observation_number() {
+  DateToken d;
+  d.kind = 1;
+  d.frequency = 1;
+  d.year = 1;
+  return d;
+}
+
+/// True when `fields`, the row below the names, holds descriptions: its first field is
+/// blank and none of its fields is a number.
+bool is_descriptions_row(const std::vector<std::string>& fields) {
+  if (fields.empty() || !fixed_text::trim(fields.front()).empty()) return false;
+  double value = 0.0;
+  return std::none_of(fields.begin(), fields.end(), [&value](const std::string& f) {
+    return read_cell(f, value) == Cell::kNumber;
+  });
+}
+
+/// The note that the dates were read month first where day first read as well.
+std::string month_first_note(const RowDate& first) {
+  static constexpr std::array<const char*, 12> kMonths = {
+      "January", "February", "March",     "April",   "May",      "June",
+      "July",    "August",   "September", "October", "November", "December"};
+  const DateToken& d = first.date;
+  return "The dates of the first column read both as day/month/year and as month/day/year; "
+         "they were read as month/day/year: " +
+         quoted(first.text) + " is " + std::to_string(d.day) + " " +
+         kMonths[static_cast<std::size_t>(d.period - 1)] + " " +
+         std::to_string(d.century + d.year) + ".";
+}
+
+std::string missing_note(std::size_t cells) {
+  return cells == 1 ? "1 cell was read as a missing value."
+                    : std::to_string(cells) + " cells were read as missing values.";
 }
 
 }  // namespace
@@ -217,7 +250,12 @@ ImportResult read_delimited_text(const TextRecords& records) {
   if (row_at < records.size()) {
     auto fields = split_fields(records[row_at], delimiter);
     if (!fields) return refusal(located(kQuoteMissing, row_at + 1));
-    if (!fields->empty() && fixed_text::trim(fields->front()).empty()) {
+    if (is_title_above(*header, *fields))
+      return refusal(located(kErrorReading, names_line, 0,
+                             quoted(fixed_text::trim(records[names_at])) +
+                                 " is a title; the first row must hold the names of the "
+                                 "variables: delete the rows above the names"));
+    if (is_descriptions_row(*fields)) {
       desc_row = std::move(fields);
       row_at = records.next_filled(row_at + 1);
     } else if (delimiter == kBlankDelimiter && fields->size() == header->size() + 1) {
@@ -226,31 +264,31 @@ ImportResult read_delimited_text(const TextRecords& records) {
   }
 
   while (header->size() > 1 && fixed_text::trim(header->back()).empty()) header->pop_back();
-  std::vector<std::string> names, descs;
-  for (std::size_t k = 1; k < header->size(); ++k) {
-    if (names.size() == static_cast<std::size_t>(limits::kMaxVars))
-      return refusal(located(kTooManyVariables, names_line));
-    const std::string_view text = fixed_text::trim((*header)[k]);
-    if (text.empty() || text == "<blank>")
-      return refusal(located(kBlankName, names_line, k + 1));
-    names::NameField field = names::SPLITFIELD(text);
-    const bool valid = names::VALIDNAME(field.name);
-    if (!valid || std::find(names.begin(), names.end(), field.name) != names.end())
-      return refusal(located(field.name + std::string(kBadName), names_line, k + 1));
-    names.push_back(field.name);
-    descs.push_back(description(field.rest));
-  }
-  if (names.empty())
+  // The names from column `from` on; empty on success, else the refusal.
+  const auto read_names = [&](std::size_t from, std::vector<HeaderName>& names) {
+    for (std::size_t k = from; k < header->size(); ++k) {
+      if (names.size() == static_cast<std::size_t>(limits::kMaxVars))
+        return located(kTooManyVariables, names_line);
+      if (std::string problem = add_header_name(names, (*header)[k], names_line, k + 1); !problem.empty())
+        return problem;
+    }
+    return std::string();
+  };
+  std::vector<HeaderName> names;
+  if (std::string problem = read_names(1, names); !problem.empty()) return refusal(std::move(problem));
+  // A first column headed like the others may hold a variable in place of the dates.
+  const bool first_named = !header->empty() && names_a_variable(header->front());
+  if (names.empty() && !first_named)
     return refusal(located(kErrorReading, names_line, 0, "the first row holds no names"));
-  if (desc_row) {
-    for (std::size_t k = 1; k < desc_row->size() && k <= names.size(); ++k)
-      descs[k - 1] = description((*desc_row)[k]);
-  }
 
   const std::size_t nvars = names.size();
   std::vector<RowDate> dates;
-  std::string day_first_refusal;  // the first date only the month-first reading takes
-  std::vector<double> by_row;  // row after row, nvars values each
+  std::string day_first_refusal;   // the first date only the month-first reading takes
+  std::string first_not_a_date;    // the first field that no reading takes as a date
+  bool first_numbers = first_named;  // every first field so far a number or missing
+  bool first_holds_values = false;   // some first field a number that is no date
+  std::vector<double> first_values;  // the first column read as numbers
+  std::vector<double> by_row;        // row after row, nvars values each
   for (std::size_t r = row_at; r < records.size(); r = records.next_filled(r + 1)) {
     const std::size_t line = r + 1;
     const auto fields = split_fields(records[r], delimiter);
@@ -261,17 +299,26 @@ ImportResult read_delimited_text(const TextRecords& records) {
                                "the row has more values than there are names"));
     }
     const std::string date_text(fixed_text::trim(fields->front()));
-    const DateToken date = PARSEDATE(date_text);
+    DateToken date = PARSEDATE(date_text);
+    if (dates.empty() && date.kind == 0 && is_zero_index(date_text)) date = observation_number();
     // Observation numbers from 3000 up look like no date; they only have to be numbers.
     const bool numbered = !dates.empty() && is_observation_number(dates.front().date) &&
                           digit_text::ISALLDIGITS(date_text);
+    double first_value = limits::kMissing;
+    first_numbers = first_numbers && read_cell(date_text, first_value) != Cell::kBad;
+    first_values.push_back(first_value);
     if (date.kind == 0 && !numbered) {
       // A date the month-first reading takes may belong to a column written that way.
-      std::string refused = located(kErrorReading, line, 1,
-                                    quoted(date_text) + " is not a date or an observation number");
-      if (parse_month_first(date_text).kind == 0) return refusal(std::move(refused));
-      if (day_first_refusal.empty()) day_first_refusal = std::move(refused);
+      std::string refused = not_a_date(line, date_text);
+      if (parse_month_first(date_text).kind == 0) {
+        if (!first_numbers) return refusal(std::move(refused));
+        first_holds_values = first_holds_values || !date_text.empty();
+        if (first_not_a_date.empty()) first_not_a_date = std::move(refused);
+      } else if (day_first_refusal.empty()) {
+        day_first_refusal = std::move(refused);
+      }
     }
+    if (!first_numbers && !first_not_a_date.empty()) return refusal(first_not_a_date);
     if (dates.size() == static_cast<std::size_t>(limits::kMaxObs) ||
         (dates.size() + 1) * nvars > static_cast<std::size_t>(limits::kCapacity))
       return refusal(located(kTooManyObservations, line));
@@ -287,9 +334,24 @@ ImportResult read_delimited_text(const TextRecords& records) {
   if (dates.empty())
     return refusal(located(kErrorReading, 0, 0, "The file holds no rows of data"));
 
+  // The first column is a variable when it holds numbers that are no dates, or when it is
+  // the only column.
+  const bool first_is_variable = first_numbers && (first_holds_values || names.empty());
+  if (names.empty() && !first_is_variable)
+    return refusal(located(kErrorReading, names_line, 0, "the first row holds no names"));
+  if (!first_is_variable && !first_not_a_date.empty()) return refusal(std::move(first_not_a_date));
   Dating dating;
-  if (std::string problem = settle_column(dates, day_first_refusal, dating); !problem.empty())
+  if (first_is_variable) {
+    std::vector<HeaderName> all;
+    if (std::string problem = read_names(0, all); !problem.empty()) return refusal(std::move(problem));
+    names = std::move(all);
+  } else if (std::string problem = settle_column(dates, day_first_refusal, dating); !problem.empty()) {
     return refusal(std::move(problem));
+  }
+  if (desc_row) {
+    for (HeaderName& n : names)
+      if (n.column >= 2 && n.column <= desc_row->size()) n.desc = header_description((*desc_row)[n.column - 1]);
+  }
 
   ImportResult result;
   DataSet& data = result.data;
@@ -305,32 +367,48 @@ ImportResult read_delimited_text(const TextRecords& records) {
       data.descs.emplace_back();
     }
   }
-  for (std::size_t k = 0; k < nvars; ++k) {
-    if (std::find(data.names.begin(), data.names.end(), names[k]) != data.names.end())
-      return refusal(located(names[k] + std::string(kBadName), names_line, k + 2));
+  for (const HeaderName& n : names) {
+    if (std::find(data.names.begin(), data.names.end(), n.name) != data.names.end())
+      return refusal(located(n.name + std::string(kBadName), names_line, n.column));
     if (data.names.size() == static_cast<std::size_t>(limits::kMaxVars))
       return refusal(located(kTooManyVariables, names_line));
-    data.names.push_back(names[k]);
-    data.descs.push_back(descs[k]);
+    data.names.push_back(n.name);
+    data.descs.push_back(n.desc);
   }
   if (static_cast<long>(data.nobs) * data.nvars() > limits::kCapacity)
     return refusal(located(kTooManyObservations, dates.back().line));
 
   data.values.assign(static_cast<std::size_t>(data.nobs) * data.nvars(), limits::kMissing);
-  const int offset = dating.date_columns ? 3 : 0;
+  const int offset = (dating.date_columns ? 3 : 0) + (first_is_variable ? 1 : 0);
   for (int t = 1; t <= data.nobs; ++t) {
-    const DateToken& d = dates[static_cast<std::size_t>(t - 1)].date;
+    const auto row = static_cast<std::size_t>(t - 1);
+    const DateToken& d = dates[row].date;
     if (dating.date_columns) {
       data.at(t, 1) = d.day;
       data.at(t, 2) = d.period;
       data.at(t, 3) = d.century + d.year;
     }
+    if (first_is_variable) data.at(t, 1) = first_values[row];
     for (std::size_t k = 0; k < nvars; ++k)
-      data.at(t, offset + static_cast<int>(k) + 1) =
-          by_row[static_cast<std::size_t>(t - 1) * nvars + k];
+      data.at(t, offset + static_cast<int>(k) + 1) = by_row[row * nvars + k];
   }
+
+  std::string text(kImported);
+  const auto add_note = [&text](const std::string& note) {
+    if (!note.empty()) text += " " + note;
+  };
+  if (first_holds_values)
+    add_note("The first column holds no dates or observation numbers: the data are read as "
+             "undated, with " + names.front().name + " as the first variable.");
+  add_note(cut_names_note(names));
+  if (dating.both_orders) add_note(month_first_note(dates.front()));
+  const std::size_t file_variables = names.size();
+  const auto missing = static_cast<std::size_t>(
+      std::count(data.values.end() - static_cast<std::ptrdiff_t>(file_variables * dates.size()),
+                 data.values.end(), limits::kMissing));
+  if (missing > 0) add_note(missing_note(missing));
   result.ok = true;
-  result.message = {core::kInformation, std::string(kImported)};
+  result.message = {core::kInformation, std::move(text)};
   return result;
 }
 

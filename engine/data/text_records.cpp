@@ -61,9 +61,16 @@ std::optional<TextRecords> read_all_records(int unit, BlankRecords blanks) {
   std::string record;
   while (true) {
     switch (core::read_record(unit, record)) {
-      case core::ReadStatus::kOk:
-        if (!records.push_back(record)) return std::nullopt;
+      case core::ReadStatus::kOk: {
+        // A carriage return left inside a record ends a line of a file with CR-only line ends.
+        std::string_view rest = record;
+        for (std::size_t cr = rest.find('\r'); cr != std::string_view::npos; cr = rest.find('\r')) {
+          if (!records.push_back(rest.substr(0, cr))) return std::nullopt;
+          rest.remove_prefix(cr + 1);
+        }
+        if (!records.push_back(rest)) return std::nullopt;
         break;
+      }
       case core::ReadStatus::kEnd: return records;
       case core::ReadStatus::kError: return std::nullopt;
     }

@@ -62,7 +62,7 @@ class TextRecords {
 };
 
 /// Every record left on the open channel `unit`, in order, blank ones kept or dropped as
-/// `blanks` says; nothing when a read fails. The channel stays open. Cost linear in the
+/// `blanks` says; line ends are LF, CR LF or a lone CR. Nothing when a read fails. The channel stays open. Cost linear in the
 /// file's size; memory linear in the size of the kept records.
 std::optional<TextRecords> read_all_records(int unit, BlankRecords blanks);
 

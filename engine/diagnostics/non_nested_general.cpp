@@ -4,6 +4,7 @@
 #include <array>
 #include <cmath>
 #include <limits>
+#include <new>
 #include <optional>
 #include <string>
 #include <vector>
@@ -498,9 +499,8 @@ std::vector<std::vector<double>> columns(Binding& b, std::span<const int> number
   return out;
 }
 
-}  // namespace
-
-void NONNESTEDGENERAL() {
+/// The test of NONNESTEDGENERAL; a short memory throws.
+void run_general_test() {
   const auto& est = single::estimation();
   if (est.eqvarlist.size() < 2 || est.eqvarnames.size() != est.eqvarlist.size()) return;
   const WorkspaceGuard workspace;
@@ -535,6 +535,17 @@ void NONNESTEDGENERAL() {
   }
   const std::vector<std::string> names1(est.eqvarnames.begin() + 1, est.eqvarnames.end());
   NNSIMRESULTS(result, statements, names1, rival.names2);
+}
+
+}  // namespace
+
+void NONNESTEDGENERAL() {
+  try {
+    run_general_test();
+  } catch (const std::bad_alloc&) {
+    // The workspace guards have put the data and the sample back on the way out.
+    core::DISKSPACEMESSAGE();
+  }
 }
 
 }  // namespace qorv::diagnostics

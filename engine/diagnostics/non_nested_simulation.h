@@ -86,7 +86,8 @@ SimulationResult NNSIMULATE(const std::array<SimulatedModel, 2>& models, int rep
 /// Hypothesis Testing Menu option 9 on the current estimate: the forms of both models'
 /// dependent variables, M2's regressors, the number of replications, the simulation and
 /// its results page. The workspace (data, variables, names) and the sample are as they
-/// were on every way out.
+/// were on every way out; when memory runs short the memory message says so
+/// (`core::DISKSPACEMESSAGE`).
 void NONNESTEDGENERAL();
 
 }  // namespace qorv::diagnostics

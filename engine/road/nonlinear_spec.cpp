@@ -28,20 +28,27 @@ core::EditorCursor g_cursor;
 const core::ResetRegistration kReset{[] { g_cursor = core::EditorCursor{}; }};
 
 /// Reads `text` and runs it once over the whole data set at zero parameters: a formula the
-/// evaluator refuses (too deep for its stack) is refused here. Missing values are not.
+/// evaluator refuses is refused here, with "Error in non-linear regression formula!" unless
+/// the evaluator has said why itself (the room the workspace leaves it). Missing values are
+/// not refused.
 bool read_formula(const std::string& text, NonLinearFormula& formula) {
   const auto& g = core::globals();
   const std::vector<std::string> names = core::variable_names();
-  if (single::read_nonlinear_formula(text, names, formula) != single::NonLinearFormulaStatus::kOk || g.nobs < 1)
+  if (single::read_nonlinear_formula(text, names, formula) != single::NonLinearFormulaStatus::kOk || g.nobs < 1) {
+    core::SHOWOK(core::kError, core::kNoHelp, kRefused);
     return false;
+  }
   const std::vector<double> zeros(formula.parameters.size(), 0.0);
   const data::FormulaData data{core::work_array().first(static_cast<std::size_t>(g.nobs) * static_cast<std::size_t>(g.nvars)),
                                g.nobs, g.nvars, zeros, limits::kMissing};
   std::vector<double> column(static_cast<std::size_t>(g.nobs));
   data::FormulaScratch scratch;
-  return data::evaluate_formula(formula.program, data, 1, g.nobs, column, scratch,
-                                data::formula_stack_capacity(data::FormulaCaller::kEstimation, g.nobs, g.nvars)) ==
-         data::FormulaStatus::kOk;
+  const data::FormulaStatus status =
+      data::evaluate_formula(formula.program, data, 1, g.nobs, column, scratch,
+                             data::formula_stack_capacity(data::FormulaCaller::kEstimation, g.nobs, g.nvars));
+  if (status != data::FormulaStatus::kOk && status != data::FormulaStatus::kStackOverflow)
+    core::SHOWOK(core::kError, core::kNoHelp, kRefused);
+  return status == data::FormulaStatus::kOk;
 }
 
 /// The formula from the estimation window's box (used once) or from the editor.
@@ -53,7 +60,6 @@ bool enter_formula(std::string& text, NonLinearFormula& formula) {
       text = preset;
       return true;
     }
-    core::SHOWOK(core::kError, core::kNoHelp, kRefused);
   }
   std::string edited = text;
   while (true) {
@@ -67,7 +73,6 @@ bool enter_formula(std::string& text, NonLinearFormula& formula) {
       text = std::string(fixed_text::trim_right(edited));
       return true;
     }
-    core::SHOWOK(core::kError, core::kNoHelp, kRefused);
   }
 }
 
@@ -87,11 +92,7 @@ bool edit_values() {
 /// The request's equation: the dependent variable, then every variable the formula reads.
 void take_request_equation(const NonLinearFormula& formula) {
   core::DriverState& d = core::driver_state();
-  d.equation.assign(1, formula.dependent);
-  for (const data::FormulaOp& op : formula.program.ops)
-    if (op.kind == data::FormulaOp::kVariable &&
-        std::find(d.equation.begin(), d.equation.end(), op.index) == d.equation.end())
-      d.equation.push_back(op.index);
+  d.equation = single::formula_variables(formula);
   d.regressor_count = static_cast<int>(formula.parameters.size());
 }
 

@@ -248,182 +248,243 @@ bool damped_descent(const NonLinearProblem& p, std::span<const double> theta, Wo
   }
 }
 
-}  // namespace
-
-double derivative_step(double theta) { return theta == 0.0 ? 0.0001 : kRelativeStep * std::fabs(theta); }
-
-NonLinearFit GAUSSNEWTON(const NonLinearProblem& p, std::span<const double> start) {
-  NonLinearFit out;
-  Work w;
-  w.n = static_cast<int>(p.y.size());
-  w.m = static_cast<int>(start.size());
-  w.l = p.l;
-  const auto n = static_cast<Index>(w.n), m = static_cast<Index>(w.m), l = static_cast<Index>(std::max(w.l, 0));
-  if (w.m < 1 || w.n <= w.m || !p.model || w.l < 0 || p.instruments.size() != n * l || (w.l > 0 && w.l < w.m))
-    return out;
-  w.fitted.resize(n);
-  w.plus.resize(n);
-  w.minus.resize(n);
-  w.residuals.resize(n);
-  w.trial_fitted.resize(n);
-  w.trial_residuals.resize(n);
-  w.jacobian.resize(n * m);
-  w.projected.resize(w.l > 0 ? n * m : 0);
-  w.step.resize(m);
-  w.fit.resize(n);
-  w.scratch.resize(std::max({n, m, l}));
-  w.inverse.resize(m * (m + 1) / 2);
-  w.instrument_inverse.resize(l * (l + 1) / 2);
-  w.coefficients.resize(l);
-  w.direction.resize(m);
-  w.second.resize(m);
-  w.acceleration.resize(m);
-  w.curvature.resize(n);
-  w.kept.theta.resize(m);
-  w.kept.fitted.resize(n);
-  w.kept.residuals.resize(n);
-  for (int j = 0; j <= w.m; ++j) w.columns.push_back(j);
-  for (int j = 0; j <= w.l; ++j) w.instrument_columns.push_back(j);
-  out.status = NonLinearStatus::kConverged;
-  if (w.l > 0) {
-    // The instruments' inverse cross products, once: every projection reuses them.
-    double rss = 0.0;
-    int fail = 0;
-    core::PACKEDXTXSOLVE(p.instruments, 0, p.y, w.instrument_columns, w.l, w.n, w.n, 0, core::kSolveInverseOnly,
-                         w.coefficients, w.fit, w.scratch, rss, w.instrument_inverse, fail);
-    if (fail != 0) {
-      out.status = NonLinearStatus::kSingular;
-      return out;
-    }
-  }
-
-  std::vector<double> theta(start.begin(), start.end()), trial(m);
+/// The run's state between iterations.
+struct Run {
+  std::vector<double> theta, trial;
   Minimand current;
-  if (!evaluate(p, theta, w, w.fitted, w.residuals, current)) {
-    out.status = NonLinearStatus::kMissingValue;
-    return out;
-  }
   int limit = kGaussNewtonLimit;
   // Gauss-Newton steps with halving and steps of grace serve until they cannot go on; from
   // then on a plain step is tried only where it lies within the damped steps' trust region,
   // and a damped step is taken everywhere else (halving along a curved valley would creep).
   bool damped = false;
   TrustRegion region;
-  const auto move_to_trial = [&](const Minimand& next) {
-    theta.swap(trial);
-    w.fitted.swap(w.trial_fitted);
-    w.residuals.swap(w.trial_residuals);
-    current = next;
-  };
-  while (true) {
-    if (out.iterations >= limit) {
-      bool abandon = false, print = false;
-      limit_question(p.ask_at_limit)(limit, abandon, print);
-      if (abandon) {
-        out.status = NonLinearStatus::kAbandoned;
-        return out;
-      }
-      if (print) {
-        out.status = NonLinearStatus::kNotConverged;
-        break;
-      }
-    }
-    if (const NonLinearStatus s = derivatives(p, theta, w); s != NonLinearStatus::kConverged) {
-      out.status = s;
-      return out;
-    }
-    const bool plain = regress(p, w);
-    ++out.iterations;
-    const auto cannot_go_on = [&] { out.status = plain ? NonLinearStatus::kNoDescent : NonLinearStatus::kSingular; };
-    if (damped && !build_system(p, w)) {
-      cannot_go_on();
-      return out;
-    }
-    Minimand next;
-    bool graced = false;  // a step of grace took the derivatives at its trial point
-    if (plain) {
-      std::copy(w.step.begin(), w.step.end(), w.direction.begin());
-      const bool converged = steps_within(w.direction, theta, kStepTolerance);
-      const bool small = steps_within(w.direction, theta, kSmallStep);
-      if (!damped || converged || small || scaled_length(w.system, w.direction) <= region.radius) {
-        for (Index i = 0; i < m; ++i) trial[i] = theta[i] + w.direction[i];
-        const bool present = evaluate(p, trial, w, w.trial_fitted, w.trial_residuals, next);
-        bool taken = present && next.value <= current.value;
-        if (damped)
-          update_region(w.system, region, 0.0, w.direction, current.value,
-                        present ? next.value : std::numeric_limits<double>::infinity());
-        if (present && !taken && !small && !damped) {
-          // A full step that overshoots along a curved valley is often put right by the
-          // next: the two are taken together (two iterations) when they end below the
-          // current minimand, where halving would creep along the valley.
-          taken = grace_step(p, trial, w, current, next);
-          graced = true;
-          if (taken) ++out.iterations;
-        }
-        // Else the largest fraction 1/2, 1/4, ... of the step that does not raise the
-        // minimand (once damped steps have served, a damped step in its place).
-        double fraction = 1.0;
-        for (int halving = 0; halving < kStepHalvings && !taken && !damped; ++halving) {
-          fraction *= 0.5;
-          for (Index i = 0; i < m; ++i) trial[i] = theta[i] + fraction * w.direction[i];
-          taken = no_rise(p, trial, w, current, next);
-        }
-        // No fraction lowers the minimand: at rounding level a small step is convergence.
-        if (!taken && (converged || small)) break;
-        if (taken) {
-          const double fall = current.value - next.value;
-          move_to_trial(next);
-          if (converged || (small && fall <= current.rounding)) break;
-          continue;
-        }
-      }
-    }
-    // Gauss-Newton cannot go on from here: a damped step, the end when none descends. The
-    // first trust region reaches kFirstRadius times θ's own length in the damping's scale.
-    if (!damped) {
-      // The damped steps start from the derivatives at theta, not at a failed step of grace.
-      if (graced) {
-        if (const NonLinearStatus s = derivatives(p, theta, w); s != NonLinearStatus::kConverged) {
-          out.status = s;
-          return out;
-        }
-      }
-      if (!build_system(p, w)) {
-        cannot_go_on();
-        return out;
-      }
-      damped = true;
-      const double length = scaled_length(w.system, theta);
-      region.radius = length > 0.0 ? kFirstRadius * length : kFirstRadius;
-    }
-    if (!damped_descent(p, theta, w, current, region, trial, next)) {
-      cannot_go_on();
-      return out;
-    }
-    move_to_trial(next);
-  }
+  NonLinearFit out;
+};
 
-  // The estimates: fitted values, derivatives and inverse cross products at the final θ.
-  if (!evaluate(p, theta, w, w.fitted, w.residuals, current)) {
-    out.status = NonLinearStatus::kMissingAtEnd;
-    return out;
+/// What an iteration's step leaves to do.
+enum class Next {
+  kIterate,  ///< the next iteration
+  kDamp,     ///< Gauss-Newton cannot go on from here: a damped step
+  kEnd,      ///< the iteration ends: the estimates are taken
+  kFail,     ///< the run fails with `out.status`
+};
+
+/// Whether the problem's counts fit; sizes the arrays when they do.
+bool size_work(const NonLinearProblem& p, std::span<const double> start, Work& w) {
+  w.n = static_cast<int>(p.y.size());
+  w.m = static_cast<int>(start.size());
+  w.l = p.l;
+  const auto n = static_cast<Index>(w.n), m = static_cast<Index>(w.m), l = static_cast<Index>(std::max(w.l, 0));
+  if (w.m < 1 || w.n <= w.m || !p.model || w.l < 0 || p.instruments.size() != n * l || (w.l > 0 && w.l < w.m))
+    return false;
+  for (auto* column : {&w.fitted, &w.plus, &w.minus, &w.residuals, &w.trial_fitted, &w.trial_residuals, &w.fit,
+                       &w.curvature, &w.kept.fitted, &w.kept.residuals})
+    column->resize(n);
+  for (auto* vector : {&w.step, &w.direction, &w.second, &w.acceleration, &w.kept.theta}) vector->resize(m);
+  w.jacobian.resize(n * m);
+  w.projected.resize(w.l > 0 ? n * m : 0);
+  w.scratch.resize(std::max({n, m, l}));
+  w.inverse.resize(m * (m + 1) / 2);
+  w.instrument_inverse.resize(l * (l + 1) / 2);
+  w.coefficients.resize(l);
+  for (int j = 0; j <= w.m; ++j) w.columns.push_back(j);
+  for (int j = 0; j <= w.l; ++j) w.instrument_columns.push_back(j);
+  return true;
+}
+
+/// The instruments' inverse cross products, once: every projection reuses them. False when
+/// they are singular.
+bool invert_instruments(const NonLinearProblem& p, Work& w) {
+  if (w.l == 0) return true;
+  double rss = 0.0;
+  int fail = 0;
+  core::PACKEDXTXSOLVE(p.instruments, 0, p.y, w.instrument_columns, w.l, w.n, w.n, 0, core::kSolveInverseOnly,
+                       w.coefficients, w.fit, w.scratch, rss, w.instrument_inverse, fail);
+  return fail == 0;
+}
+
+/// The iteration-limit question once the limit is reached: kFail when the user abandons,
+/// kEnd when the non-convergent values are kept, else kIterate (the limit maybe raised).
+Next at_limit(const NonLinearProblem& p, Run& r) {
+  if (r.out.iterations < r.limit) return Next::kIterate;
+  bool abandon = false, print = false;
+  limit_question(p.ask_at_limit)(r.limit, abandon, print);
+  if (abandon) {
+    r.out.status = NonLinearStatus::kAbandoned;
+    return Next::kFail;
   }
-  if (const NonLinearStatus s = derivatives(p, theta, w); s != NonLinearStatus::kConverged) {
-    out.status = s == NonLinearStatus::kMissingValue ? NonLinearStatus::kMissingAtEnd : s;
-    return out;
+  if (print) {
+    r.out.status = NonLinearStatus::kNotConverged;
+    return Next::kEnd;
+  }
+  return Next::kIterate;
+}
+
+/// The derivatives at the run's θ; false (with the status) when they cannot be had.
+bool take_derivatives(const NonLinearProblem& p, Work& w, Run& r) {
+  const NonLinearStatus s = derivatives(p, r.theta, w);
+  if (s != NonLinearStatus::kConverged) r.out.status = s;
+  return s == NonLinearStatus::kConverged;
+}
+
+/// The status of a run that cannot go on: the plain step's cross products were singular,
+/// or no step descends.
+void cannot_go_on(Run& r, bool plain) {
+  r.out.status = plain ? NonLinearStatus::kNoDescent : NonLinearStatus::kSingular;
+}
+
+/// Moves θ to the trial point, whose fitted values and residuals are in the trial arrays.
+void move_to_trial(Work& w, Run& r, const Minimand& next) {
+  r.theta.swap(r.trial);
+  w.fitted.swap(w.trial_fitted);
+  w.residuals.swap(w.trial_residuals);
+  r.current = next;
+}
+
+/// The largest fraction 1/2, 1/4, ... of the full step w.direction that does not raise the
+/// minimand, into the trial point and `next`; false when none does.
+bool halved_step(const NonLinearProblem& p, Work& w, Run& r, Minimand& next) {
+  double fraction = 1.0;
+  for (int halving = 0; halving < kStepHalvings; ++halving) {
+    fraction *= 0.5;
+    for (Index i = 0; i < r.trial.size(); ++i) r.trial[i] = r.theta[i] + fraction * w.direction[i];
+    if (no_rise(p, r.trial, w, r.current, next)) return true;
+  }
+  return false;
+}
+
+/// The Gauss-Newton step w.step from θ (points 4 and 5 of gauss_newton.h): taken in full,
+/// with a step of grace, or halved, and the end where it is small enough. Once damped steps
+/// serve, it is tried only within their region (or where it is small) and only in full,
+/// and sets the region's radius. `graced` tells whether a step of grace took the
+/// derivatives at its trial point.
+Next plain_step(const NonLinearProblem& p, Work& w, Run& r, bool& graced) {
+  std::copy(w.step.begin(), w.step.end(), w.direction.begin());
+  const bool converged = steps_within(w.direction, r.theta, kStepTolerance);
+  const bool small = steps_within(w.direction, r.theta, kSmallStep);
+  if (r.damped && !converged && !small && !(scaled_length(w.system, w.direction) <= r.region.radius))
+    return Next::kDamp;
+  for (Index i = 0; i < r.trial.size(); ++i) r.trial[i] = r.theta[i] + w.direction[i];
+  Minimand next;
+  const bool present = evaluate(p, r.trial, w, w.trial_fitted, w.trial_residuals, next);
+  bool taken = present && next.value <= r.current.value;
+  if (r.damped)
+    update_region(w.system, r.region, 0.0, w.direction, r.current.value,
+                  present ? next.value : std::numeric_limits<double>::infinity());
+  if (present && !taken && !small && !r.damped) {
+    // A full step that overshoots along a curved valley is often put right by the next:
+    // the two are taken together (two iterations) when they end below the current
+    // minimand, where halving would creep along the valley.
+    taken = grace_step(p, r.trial, w, r.current, next);
+    graced = true;
+    if (taken) ++r.out.iterations;
+  }
+  // Else a fraction of the step (once damped steps have served, a damped step in its place).
+  if (!taken && !r.damped) taken = halved_step(p, w, r, next);
+  // No fraction lowers the minimand: at rounding level a small step is convergence.
+  if (!taken) return converged || small ? Next::kEnd : Next::kDamp;
+  const double fall = r.current.value - next.value;
+  move_to_trial(w, r, next);
+  return converged || (small && fall <= r.current.rounding) ? Next::kEnd : Next::kIterate;
+}
+
+/// A damped step from θ (point 6 of gauss_newton.h), the damping started on the first: the
+/// first trust region reaches kFirstRadius times θ's own length in the damping's scale.
+/// False (with the status) when none descends or the step system cannot be built.
+bool damped_step(const NonLinearProblem& p, Work& w, Run& r, bool plain, bool graced) {
+  if (!r.damped) {
+    // The damped steps start from the derivatives at θ, not at a failed step of grace.
+    if (graced && !take_derivatives(p, w, r)) return false;
+    if (!build_system(p, w)) {
+      cannot_go_on(r, plain);
+      return false;
+    }
+    r.damped = true;
+    const double length = scaled_length(w.system, r.theta);
+    r.region.radius = length > 0.0 ? kFirstRadius * length : kFirstRadius;
+  }
+  Minimand next;
+  if (!damped_descent(p, r.theta, w, r.current, r.region, r.trial, next)) {
+    cannot_go_on(r, plain);
+    return false;
+  }
+  move_to_trial(w, r, next);
+  return true;
+}
+
+/// One iteration from θ: the derivatives, the step regression, then the plain step where
+/// it serves and a damped step where it cannot go on.
+Next iterate(const NonLinearProblem& p, Work& w, Run& r) {
+  if (!take_derivatives(p, w, r)) return Next::kFail;
+  const bool plain = regress(p, w);
+  ++r.out.iterations;
+  if (r.damped && !build_system(p, w)) {
+    cannot_go_on(r, plain);
+    return Next::kFail;
+  }
+  bool graced = false;
+  if (plain) {
+    const Next next = plain_step(p, w, r, graced);
+    if (next != Next::kDamp) return next;
+  }
+  return damped_step(p, w, r, plain, graced) ? Next::kIterate : Next::kFail;
+}
+
+/// The estimates (point 7 of gauss_newton.h): fitted values, derivatives and inverse cross
+/// products at the final θ, moved into `out`.
+void take_estimates(const NonLinearProblem& p, Work& w, Run& r) {
+  if (!evaluate(p, r.theta, w, w.fitted, w.residuals, r.current)) {
+    r.out.status = NonLinearStatus::kMissingAtEnd;
+    return;
+  }
+  if (const NonLinearStatus s = derivatives(p, r.theta, w); s != NonLinearStatus::kConverged) {
+    r.out.status = s == NonLinearStatus::kMissingValue ? NonLinearStatus::kMissingAtEnd : s;
+    return;
   }
   if (!regress(p, w)) {
-    out.status = NonLinearStatus::kSingular;
-    return out;
+    r.out.status = NonLinearStatus::kSingular;
+    return;
   }
   long double rss = 0.0L;
   for (double e : w.residuals) rss += static_cast<long double>(e) * e;
-  out.rss = static_cast<double>(rss);
-  out.theta = std::move(theta);
-  out.fitted = std::move(w.fitted);
-  out.jacobian = std::move(w.jacobian);
-  out.inverse = std::move(w.inverse);
-  return out;
+  r.out.rss = static_cast<double>(rss);
+  r.out.theta = std::move(r.theta);
+  r.out.fitted = std::move(w.fitted);
+  r.out.jacobian = std::move(w.jacobian);
+  r.out.inverse = std::move(w.inverse);
+}
+
+}  // namespace
+
+double derivative_step(double theta) {
+  if (theta == 0.0) return 0.0001;
+  // Below the smallest normal double the relative step loses its digits, and below about
+  // 1e-318 it is 0: the parameter's points would be one point.
+  return std::max(kRelativeStep * std::fabs(theta), std::numeric_limits<double>::min());
+}
+
+NonLinearFit GAUSSNEWTON(const NonLinearProblem& p, std::span<const double> start) {
+  Work w;
+  Run r;
+  if (!size_work(p, start, w)) return std::move(r.out);
+  if (!invert_instruments(p, w)) {
+    r.out.status = NonLinearStatus::kSingular;
+    return std::move(r.out);
+  }
+  r.theta.assign(start.begin(), start.end());
+  r.trial.resize(r.theta.size());
+  if (!evaluate(p, r.theta, w, w.fitted, w.residuals, r.current)) {
+    r.out.status = NonLinearStatus::kMissingValue;
+    return std::move(r.out);
+  }
+  r.out.status = NonLinearStatus::kConverged;
+  for (Next next = Next::kIterate; next == Next::kIterate;) {
+    next = at_limit(p, r);
+    if (next == Next::kIterate) next = iterate(p, w, r);
+    if (next == Next::kFail) return std::move(r.out);
+  }
+  take_estimates(p, w, r);
+  return std::move(r.out);
 }
 
 }  // namespace qorv::single

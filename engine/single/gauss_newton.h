@@ -69,7 +69,8 @@ struct NonLinearFit {
 
 /// Step for the central difference of a parameter at `theta`: the cube root of the machine
 /// epsilon times |theta| (about 6.06e-6·|theta|, the step that balances the difference's
-/// truncation error against rounding), or 0.0001 at 0.
+/// truncation error against rounding), at least the smallest normal double (2.2e-308), or
+/// 0.0001 at 0.
 double derivative_step(double theta);
 
 /// Gauss-Newton from `start` (m parameters), with damped steps where it cannot go on:

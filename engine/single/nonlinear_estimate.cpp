@@ -7,6 +7,7 @@
 #include "engine/core/likelihoods.h"
 #include "engine/core/message_lines.h"
 #include "engine/core/num/packed_least_squares.h"
+#include "engine/core/square_guard.h"
 #include "engine/core/workspace.h"
 #include "engine/single/estimation_state.h"
 #include "engine/single/failure_notice.h"
@@ -119,6 +120,14 @@ void estimate_nonlinear(bool interactive) {
     return;
   }
   const bool two_stage = s.method == method::kNl2sls;
+  // Data out of scale are named before the iteration would meet an infinite minimand.
+  std::vector<int> read = formula_variables(eq.formula);
+  if (two_stage) read.insert(read.end(), s.instrlist.begin(), s.instrlist.end());
+  if (const auto column = core::first_out_of_scale(core::work_array(), g.sample_start - 1, read, 0,
+                                                   static_cast<int>(read.size()) - 1, s.nused, g.nobs)) {
+    if (interactive) leave_error_notice(core::scale_text(*column));
+    return;
+  }
   const std::vector<double> z = two_stage ? instrument_columns(s) : std::vector<double>{};
   NonLinearProblem problem;
   problem.y = series_block(block::kActual);

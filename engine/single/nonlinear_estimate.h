@@ -34,6 +34,9 @@ void set_nonlinear_equation(std::string text, NonLinearFormula formula);
 /// for 15 the generalised residuals y − P·fitted, GRSS and the IV minimand e'Pe.
 /// Failure: status 1, the current values unchanged and, when `interactive`, the notice of
 /// the failure left for the road (`failure_notice.h`); with `interactive` false the iteration limit also fails without a question.
+/// A variable the equation reads (the dependent variable, the formula's, the instruments)
+/// out of scale over the sample fails before the iteration, its notice naming it as least
+/// squares does (`core::first_out_of_scale`, `core::scale_text`).
 void estimate_nonlinear(bool interactive);
 
 }  // namespace qorv::single

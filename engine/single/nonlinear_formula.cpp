@@ -44,6 +44,15 @@ NonLinearFormulaStatus read_nonlinear_formula(std::string_view text, std::span<c
   return NonLinearFormulaStatus::kOk;
 }
 
+std::vector<int> formula_variables(const NonLinearFormula& formula) {
+  std::vector<int> variables{formula.dependent};
+  for (const data::FormulaOp& op : formula.program.ops)
+    if (op.kind == data::FormulaOp::kVariable &&
+        std::find(variables.begin(), variables.end(), op.index) == variables.end())
+      variables.push_back(op.index);
+  return variables;
+}
+
 NonLinearModel formula_model(const NonLinearFormula& formula, const data::FormulaData& data, int first, int last,
                              int capacity) {
   auto scratch = std::make_shared<data::FormulaScratch>();

@@ -36,6 +36,10 @@ enum class NonLinearFormulaStatus {
 NonLinearFormulaStatus read_nonlinear_formula(std::string_view text, std::span<const std::string> variables,
                                               NonLinearFormula& out);
 
+/// The variables the equation reads: the dependent variable, then every variable of the
+/// expression in order of first appearance, each once.
+std::vector<int> formula_variables(const NonLinearFormula& formula);
+
 /// The expression as a model for `GAUSSNEWTON`: evaluated over observations first..last
 /// (from 1) of `data` with the parameters bound to θ; false when the evaluator refuses
 /// (a program too deep for `capacity`, a sample outside the data). The model keeps

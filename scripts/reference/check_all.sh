@@ -1,7 +1,9 @@
 #!/bin/sh
 # Regenerates every reference set of tests/reference/ with its peer (R, gretl,
-# statsmodels) into a scratch folder and compares it with the committed files,
-# each number within its row's stated tolerance (scripts/reference/README.md).
+# statsmodels) into a scratch folder and compares it with the committed files: every
+# word the same, each number within its row's stated tolerance
+# (scripts/reference/README.md).  The peers are installed first where missing
+# (install-peers.sh).
 # Prints one PASS/FAIL line per set and exits non-zero if any set fails.
 #
 #   scripts/reference/check_all.sh              every set
@@ -13,6 +15,7 @@ set -u
 here=$(cd "$(dirname "$0")" && pwd)
 root=$(git -C "$here" rev-parse --show-toplevel)
 cd "$root" || exit 2
+sh "$here/install-peers.sh" || { echo "the peers could not be installed" >&2; exit 2; }
 scratch=$(mktemp -d "${TMPDIR:-/tmp}/reference-check.XXXXXX")
 [ -n "${KEEP:-}" ] || trap 'rm -rf "$scratch"' EXIT
 

@@ -7,9 +7,10 @@ FRESH and COMMITTED are folders (or two CSV files).  Every CSV file of
 COMMITTED that the generator wrote to FRESH is compared row by row, in order:
 
   * the header and the number of rows must be the same;
-  * the first two columns are the row's key; where they hold a code (text
-    without a blank) they must be equal; other text is description and is not
-    compared;
+  * every field that is not a number must be the same text: the row's key
+    (its first two columns) and its words alike (definitions, notes, peer
+    calls), so a generator that words a row otherwise than the committed file
+    fails the check;
   * a number in the `value` column of a file with `tolerance` and `tol_kind`
     columns (expected.csv and its kin) must agree within that row's own
     tolerance: |fresh - committed| <= tol (abs) or tol |committed| (rel);
@@ -93,9 +94,8 @@ def compare_file(fresh_path, committed_path, name, rel_own, exact, report):
                 continue
             fn, cn = number(fv), number(cv)
             if fn is None or cn is None:
-                if (i < 2 and ' ' not in cv) or (fn is None) != (cn is None):
-                    report(f"{name} line {r} ({key}) {head[i]}: fresh {fv!r} committed {cv!r}")
-                    bad += 1
+                report(f"{name} line {r} ({key}) {head[i]}: fresh {fv!r} committed {cv!r}")
+                bad += 1
                 continue
             if own_tol and head[i] == "value":
                 tol = number(c[col["tolerance"]])
@@ -114,8 +114,12 @@ def compare_file(fresh_path, committed_path, name, rel_own, exact, report):
                 bad += 1
             elif tol > 0 and math.isfinite(gap):
                 worst = max(worst, gap / tol)
+    with open(fresh_path, "rb") as f, open(committed_path, "rb") as c:
+        same_bytes = f.read() == c.read()
     if bad:
         print(f"  {name}: {len(cr) - 1} rows, {bad} differences")
+    elif same_bytes:
+        print(f"  {name}: {len(cr) - 1} rows, byte for byte the same")
     elif exact:
         print(f"  {name}: {len(cr) - 1} rows, the same text")
     else:

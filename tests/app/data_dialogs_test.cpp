@@ -26,6 +26,7 @@
 #include "app/results_window.h"
 #include "app/small_dialogs.h"
 #include "tests/app/app_test_support.h"
+#include "tests/dialogs/dialog_driver.h"
 
 namespace {
 
@@ -163,6 +164,39 @@ TEST(ResultsWindow, ShowsAndSavesTheTextWithTheFiltersOfItsKind) {
   window->text()->setTextCursor(cursor);
   window->copy();
   EXPECT_EQ(QApplication::clipboard()->text(), "INPT");
+}
+
+TEST(ResultsWindow, PrintOpensThePrintDialogOnTheFileChosenLast) {
+  TestHome home;
+  const QString path = home.dir.filePath("ols.OUT");
+  {
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(" Ordinary Least Squares Estimation\r\n");
+  }
+  std::unique_ptr<ResultsWindow> window(ResultsWindow::open(path));
+  ASSERT_NE(window, nullptr);
+  const QString pdf = home.dir.filePath("printed.pdf");
+  // First the user picks a file; the next print opens on it, and the user cancels.
+  for (const bool first : {true, false}) {
+    dialog_driver::DialogDriver driver;
+    driver.then("printDialog", [&](QWidget* dialog) {
+      auto* printers = dialog_driver::child<QComboBox>(dialog, "printers");
+      auto* name = dialog_driver::child<QLineEdit>(dialog, "filename");
+      if (first) {
+        printers->setCurrentIndex(printers->count() - 1);  // "Print to File (PDF)"
+        name->setText(pdf);
+        qobject_cast<QDialog*>(dialog)->accept();
+      } else {
+        EXPECT_EQ(printers->currentIndex(), printers->count() - 1);
+        EXPECT_EQ(name->text(), pdf);
+        qobject_cast<QDialog*>(dialog)->reject();
+      }
+    });
+    window->print();
+    EXPECT_TRUE(driver.finish()) << driver.failure();
+  }
+  EXPECT_GT(QFile(pdf).size(), 0);
 }
 
 TEST(MainWindowFiles, NewDataSetSaveAsAndView) {

@@ -179,6 +179,10 @@ TEST(DataEditor, TypedValuesAreReadInTheUsersLocaleAndRegisteredByGo) {
   };
   const Case cases[] = {{QLocale(QLocale::English, QLocale::UnitedStates), "1,234.5", 1234.5, "1234.5"},
                         {QLocale(QLocale::German, QLocale::Germany), "1.234,5", 1234.5, "1234,5"},
+                        {QLocale(QLocale::German, QLocale::Germany), "2.5", 2.5, "2,5"},
+                        {QLocale(QLocale::German, QLocale::Germany), "2,5", 2.5, "2,5"},
+                        {QLocale(QLocale::French, QLocale::France), "-0,25", -0.25, "-0,25"},
+                        {QLocale(QLocale::English, QLocale::UnitedStates), "2,5", kNone, "*NONE*"},
                         {QLocale(QLocale::English, QLocale::UnitedStates), "abc", kNone, "*NONE*"},
                         {QLocale(QLocale::English, QLocale::UnitedStates), "*NONE*", kNone, "*NONE*"}};
   for (const Case& c : cases) {
@@ -309,6 +313,51 @@ TEST(VariablesButton, FollowsTheFloatingWindowClosedByItsTitleBar) {
   p.window.variables_frame()->showNormal();
   EXPECT_TRUE(shows_its_grid(names));
   EXPECT_TRUE(p.messages.shown.empty());
+}
+
+// Back in the main window, by the button released or by the floating window closed from
+// its title bar, the variables window hands the child window that was active its state and
+// the focus again.
+TEST(VariablesButton, TheActiveChildGetsItsStateAndTheFocusBack) {
+  const struct {
+    const char* child;
+    QMdiSubWindow* (*bring_forward)(MainWindow&);
+  } children[] = {
+      {"data editor", [](MainWindow& w) { w.show_data_editor(); return w.data_editor_frame(); }},
+      {"command editor", [](MainWindow& w) { w.show_command_editor(); return w.command_editor_frame(); }},
+  };
+  const struct {
+    const char* way;
+    void (*dock)(MainWindow&);
+  } ways[] = {
+      {"button released", [](MainWindow& w) { w.speed_button("Variables")->trigger(); }},
+      {"closed from its title bar",
+       [](MainWindow& w) {
+         w.variables_window()->close();
+         QCoreApplication::sendPostedEvents();
+       }},
+  };
+  for (const auto& child : children) {
+    for (const auto& way : ways) {
+      SCOPED_TRACE(std::string(child.child) + ", " + way.way);
+      Program p;
+      QApplication::setActiveWindow(&p.window);
+      QMdiSubWindow* frame = child.bring_forward(p.window);
+      ASSERT_TRUE(frame->isMaximized());
+      const QSize maximised = frame->size();
+      p.window.speed_button("Variables")->trigger();
+      ASSERT_TRUE(p.window.variables_window()->isWindow());
+      way.dock(p.window);
+      EXPECT_FALSE(p.window.speed_button("Variables")->isChecked());
+      ASSERT_NE(p.window.variables_frame(), nullptr);
+      EXPECT_TRUE(p.window.variables_frame()->isMinimized());
+      EXPECT_TRUE(frame->isMaximized());
+      EXPECT_EQ(frame->size(), maximised);
+      EXPECT_EQ(p.window.findChild<QMdiArea*>()->activeSubWindow(), frame);
+      QApplication::setActiveWindow(&p.window);
+      EXPECT_TRUE(frame->isAncestorOf(QApplication::focusWidget()));
+    }
+  }
 }
 
 TEST(VariablesButton, TheFloatingWindowCoversNoButtonOfTheActiveEditor) {

@@ -19,6 +19,7 @@
 #include <QPlainTextEdit>
 #include <QTemporaryDir>
 
+#include "app/command_editor.h"
 #include "app/engine_link.h"
 #include "app/main_window.h"
 #include "app/method_menus.h"
@@ -346,6 +347,57 @@ TEST(EstimationWindow, StartEstimatesTheChosenMethodOverTheChosenPeriod) {
   EXPECT_TRUE(holds("INPT"));
   EXPECT_TRUE(holds("LY"));
   dialog_script::reset();
+}
+
+// The status line tells the sample of an estimate: the period the boxes hold while it runs
+// and after it was cancelled, the sample the engine estimated over once it has.
+TEST(EstimationWindow, TheStatusLineShowsTheBoxesPeriodAndThenTheEstimatedSample) {
+  TestHome home;
+  RecordedMessages messages;
+  MainWindow window(home.ini());
+  ASSERT_TRUE(window.open_data_file(QString::fromStdString((zelvorin::testing::sample_folder() / "usmacro.zvd").string())));
+  window.method_action(MethodMenu::kUnivariate, 11)->trigger();
+  EstimationWindow* e = window.estimation();
+  e->nonlin()->setPlainText("LC INPT LY");
+  const auto status = [](const char* from, const char* to) {
+    return QStringLiteral("Current sample from %1 to %2. Min 1960Q1 Max 2008Q4. (196 obs.) 5 variables, max 200.")
+        .arg(QLatin1String(from), QLatin1String(to));
+  };
+  const struct {
+    const char* start;
+    const char* end;
+    int estimated_start;  // observations from 1960Q1 = 1; 0 when the user cancelled
+    int estimated_end;
+    const char* shown_start;  // the status line afterwards
+    const char* shown_end;
+  } cases[] = {
+      {"1960Q1", "2000Q4", 1, 164, "1960Q1", "2000Q4"},
+      {"1960Q1", "2008Q4", 0, 0, "1960Q1", "2008Q4"},  // cancelled in the engine's dialogs
+      {"1960Q1", "2008Q4", 2, 196, "1960Q2", "2008Q4"},  // the first observation went to a lag
+      {"1970Q1", "1979Q4", 0, 0, "1970Q1", "1979Q4"},
+  };
+  RecordedEngine engine_calls;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.start) + " " + c.end);
+    e->period1()->setCurrentIndex(e->period1()->findText(c.start));
+    e->period2()->setCurrentIndex(e->period2()->findText(c.end));
+    QString meanwhile;
+    engine_calls.driver = [&](int) {
+      meanwhile = window.status_text();
+      if (c.estimated_start > 0) {
+        engine::register_int(slots::kSampleStart, c.estimated_start);
+        engine::register_int(slots::kSampleEnd, c.estimated_end);
+      }
+      return 0;
+    };
+    ASSERT_TRUE(e->start());
+    EXPECT_EQ(meanwhile, status(c.start, c.end));
+    EXPECT_EQ(window.status_text(), status(c.shown_start, c.shown_end));
+    EXPECT_EQ(window.command_editor()->status_line()->text(), window.status_text());
+    EXPECT_EQ(e->period1()->currentText(), c.shown_start);
+    EXPECT_EQ(e->period2()->currentText(), c.shown_end);
+  }
+  EXPECT_TRUE(messages.shown.empty());
 }
 
 TEST(MainWindowMethods, MenuChoiceShowsTheEstimationWindow) {

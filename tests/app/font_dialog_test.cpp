@@ -1,8 +1,9 @@
 // The font dialogs open on the stored font as it is: a font the system lacks ("Courier New",
 // "MS Sans Serif" on most desktops) is not preset bold or italic unless stored so, and OK
-// without a change keeps its style.
+// without a change keeps its family and style.
 #include <gtest/gtest.h>
 
+#include <QFontDatabase>
 #include <QFontDialog>
 #include <QPushButton>
 
@@ -46,10 +47,34 @@ TEST(FontDialog, OptionsPresetTheStoredFontsStyle) {
     chooser->click();
     EXPECT_TRUE(driver.finish()) << driver.failure();
     const settings::Font& chosen = c.fixed ? options.settings().fixed_font : options.settings().main_font;
+    EXPECT_EQ(chosen.name, c.name);  // not the family drawn in its place
     EXPECT_EQ(chosen.bold, c.bold);
     EXPECT_EQ(chosen.italic, c.italic);
     EXPECT_EQ(chosen.size, 10);
   }
+}
+
+// Another family chosen in the dialog replaces the stored one.
+TEST(FontDialog, AFamilyChosenIsStored) {
+  TestHome home;
+  AppSettings stored;
+  stored.main_font = settings::Font{"MS Sans Serif", 10, 0, false, false};
+  OptionsDialog options(stored, home.path / "temp" / "run", 5);
+  QString picked;
+  dialog_driver::DialogDriver driver;
+  driver.then("QFontDialog", [&](QWidget* w) {
+    auto* dialog = qobject_cast<QFontDialog*>(w);
+    const QString shown = dialog->currentFont().family();
+    for (const QString& family : QFontDatabase::families())
+      if (family != shown && picked.isEmpty()) picked = family;
+    dialog->setCurrentFont(QFont(picked, 12));
+    dialog->accept();
+  });
+  options.findChild<QPushButton*>("chooseMainFont")->click();
+  ASSERT_TRUE(driver.finish()) << driver.failure();
+  ASSERT_FALSE(picked.isEmpty());
+  EXPECT_EQ(options.settings().main_font.name, picked.toStdString());
+  EXPECT_EQ(options.settings().main_font.size, 12);
 }
 
 }  // namespace

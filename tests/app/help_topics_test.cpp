@@ -12,13 +12,16 @@
 #include <QTest>
 
 #include <filesystem>
+#include <memory>
 
 #include "app/command_editor.h"
+#include "app/data_editor.h"
 #include "app/estimation_window.h"
 #include "app/help_index.h"
 #include "app/host_state.h"
 #include "app/main_window.h"
 #include "app/method_menus.h"
+#include "app/new_data_dialog.h"
 #include "app/variables_window.h"
 #include "qtshared/help.h"
 #include "tests/app/app_test_support.h"
@@ -48,7 +51,6 @@ TEST(HelpTopics, EveryContextOfTheProgramAndTheDialogsHasATopic) {
       {"app", "dialogs", "qtshared"},
       {
           {"help constant", R"(constexpr\s+int\s+k\w*(?:Help|Topic|HelpContext)\s*=\s*(\d+)\s*;)", help::as_is},
-          {"help property", R"("helpContext"\s*,\s*(\d+)\s*\))", help::as_is},
           {"help member", R"(\b[a-z_]*help(?:_context)?_?\s*=\s*(\d+)\s*;)", help::as_is},
       },
       uses);
@@ -134,6 +136,58 @@ QWidget* open_help_window() {
   return nullptr;
 }
 
+/// Closes the help window, so that the next topic asked for is seen to open.
+void close_help_window() {
+  if (QWidget* help = open_help_window()) help->close();
+}
+
+// F1 anywhere in a window or dialog that has a help topic opens it; a word list of the
+// command editor opens help on its words.
+TEST(HelpTopics, F1OpensTheTopicOfTheWindowOrDialogWithTheFocus) {
+  OpenWindow w;
+  const struct {
+    const char* place;
+    void (*bring_forward)(MainWindow&);
+    QWidget* (*box)(MainWindow&);
+    int topic;
+  } places[] = {
+      {"command editor's text box", [](MainWindow& m) { m.show_command_editor(); },
+       [](MainWindow& m) -> QWidget* { return m.command_editor()->memo(); }, 3000},
+      {"command editor's status line", [](MainWindow& m) { m.show_command_editor(); },
+       [](MainWindow& m) -> QWidget* { return m.command_editor()->status_line(); }, 3000},
+      {"command editor's functions", [](MainWindow& m) { m.show_command_editor(); },
+       [](MainWindow& m) -> QWidget* { return m.command_editor()->functions(); }, 102},
+      {"command editor's commands", [](MainWindow& m) { m.show_command_editor(); },
+       [](MainWindow& m) -> QWidget* { return m.command_editor()->commands(); }, 101},
+      {"data editor's grid", [](MainWindow& m) { m.show_data_editor(); },
+       [](MainWindow& m) -> QWidget* { return m.data_editor()->grid(); }, 105},
+  };
+  for (const auto& p : places) {
+    SCOPED_TRACE(p.place);
+    close_help_window();
+    p.bring_forward(w.window);
+    EXPECT_EQ(w.f1_in(p.box(w.window)), p.topic);
+    EXPECT_NE(open_help_window(), nullptr);
+  }
+
+  // File > New: the dialog for data typed in.
+  close_help_window();
+  int opened = 0;
+  dialog_driver::DialogDriver driver;
+  driver.then("newDataDialog", [&](QWidget* form) {
+    auto* dialog = dynamic_cast<NewDataDialog*>(form);
+    ASSERT_NE(dialog, nullptr);
+    dialog->variables_box()->setFocus();
+    QTest::keyClick(dialog->variables_box(), Qt::Key_F1);
+    if (open_help_window() != nullptr) opened = qtshared::help::last_topic();
+    dialog->reject();
+  });
+  w.window.menu_action("&File", "&New...")->trigger();
+  ASSERT_TRUE(driver.finish()) << driver.failure();
+  EXPECT_EQ(opened, 20101);
+  close_help_window();
+}
+
 // A topic asked for from the floating Variables window opens above it: the help window
 // belongs to that window and, as it does, stays on top.
 TEST(HelpTopics, ATopicOpensAboveTheFloatingVariablesWindow) {
@@ -154,14 +208,23 @@ TEST(HelpTopics, ATopicOpensAboveTheFloatingVariablesWindow) {
   help->close();
 }
 
+/// Help > Search over the help file, `word` typed into its search box.
+struct HelpSearch {
+  explicit HelpSearch(const char* word) {
+    qtshared::help::set_file(std::filesystem::path(ZV_SOURCE_DIR) / "dialogs" / "help" / "zelvorin.hlp");
+    dialog = std::make_unique<HelpIndexDialog>(HelpIndexDialog::Mode::kSearch);
+    dialog->show();
+    QApplication::setActiveWindow(dialog.get());
+    dialog->search_box()->setFocus();
+    QTest::keyClicks(dialog->search_box(), word);
+  }
+  std::unique_ptr<HelpIndexDialog> dialog;
+};
+
 // Enter in Help > Search shows the selected topic and leaves the list open for another.
 TEST(HelpTopics, EnterInTheSearchShowsTheSelectedTopic) {
-  qtshared::help::set_file(std::filesystem::path(ZV_SOURCE_DIR) / "dialogs" / "help" / "zelvorin.hlp");
-  HelpIndexDialog search(HelpIndexDialog::Mode::kSearch);
-  search.show();
-  QApplication::setActiveWindow(&search);
-  search.search_box()->setFocus();
-  QTest::keyClicks(search.search_box(), "variables");
+  HelpSearch typed("variables");
+  HelpIndexDialog& search = *typed.dialog;
   ASSERT_GT(search.list()->count(), 0);
   search.list()->setCurrentRow(search.list()->count() - 1);
   const int chosen = search.list()->currentItem()->data(Qt::UserRole).toInt();
@@ -171,6 +234,31 @@ TEST(HelpTopics, EnterInTheSearchShowsTheSelectedTopic) {
   ASSERT_NE(open_help_window(), nullptr);
   EXPECT_EQ(open_help_window()->parentWidget(), &search);
   open_help_window()->close();
+}
+
+// Help > Search: the topics whose title starts with the word typed come first, so that
+// Enter opens one of them.
+TEST(HelpTopics, SearchListsTitlesStartingWithTheWordFirst) {
+  HelpSearch typed("Data");
+  HelpIndexDialog& search = *typed.dialog;
+  QStringList titles;
+  for (int i = 0; i < search.list()->count(); ++i) titles << search.list()->item(i)->text();
+  // The help file's titles that start with "Data", in its order, then the rest.
+  const QStringList leading = {"Data editor",          "Data Frequency Menu", "Data Processing Menu",
+                               "Data Saving Menu",     "Data Input Menu",     "Data Format Menu"};
+  ASSERT_GT(titles.size(), leading.size());
+  EXPECT_EQ(titles.mid(0, leading.size()), leading);
+  EXPECT_TRUE(titles.contains("How to use help"));
+  EXPECT_EQ(search.list()->currentRow(), 0);
+  close_help_window();
+  QTest::keyClick(search.search_box(), Qt::Key_Return);
+  EXPECT_EQ(qtshared::help::last_topic(), 105);
+  close_help_window();
+
+  // In small letters, and followed by more words, the title that starts so comes first.
+  search.search_box()->setText("data input");
+  ASSERT_GT(search.list()->count(), 0);
+  EXPECT_EQ(search.list()->item(0)->text(), "Data Input Menu");
 }
 
 }  // namespace

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QLocale>
+
 namespace {
 
 using namespace zelvorin;
@@ -87,9 +89,34 @@ TEST(HostWorkspace, AddFileHelperShiftsEachVariable) {
   EXPECT_EQ(ws.shape.nobs, 5);
 }
 
-TEST(HostWorkspace, TextToValueFallsBack) {
-  EXPECT_EQ(TextToValue(QStringLiteral("2.5"), -1.0), 2.5);
-  EXPECT_EQ(TextToValue(QStringLiteral("abc"), -1.0), -1.0);
+TEST(HostWorkspace, TypedNumbersAreNeverReadAsAnotherNumber) {
+  const QLocale german(QLocale::German, QLocale::Germany);
+  const QLocale french(QLocale::French, QLocale::France);
+  const QLocale english(QLocale::English, QLocale::UnitedStates);
+  struct Case {
+    QLocale locale;
+    QString typed;
+    double read;  // -1: no number
+  };
+  const Case cases[] = {
+      // A point is a decimal point in every locale, the locale's own mark as well.
+      {german, "2.5", 2.5}, {french, "2.5", 2.5}, {english, "2.5", 2.5}, {QLocale::c(), "2.5", 2.5},
+      {german, "2,5", 2.5}, {french, "  -2,5 ", -2.5}, {german, "1.234", 1.234},
+      // Group separators only between groups of three digits before the decimal point.
+      {german, "1.234,5", 1234.5}, {german, "12.345.678", 12345678}, {english, "1,234.5", 1234.5},
+      {french, "1 234,5", 1234.5}, {french, QString("1") + QChar(0x202F) + "234,5", 1234.5},
+      {german, "1.23,5", -1}, {german, "1.2345,5", -1}, {german, "1.234.5", -1}, {german, "1,234.5", -1},
+      {english, "2,5", -1}, {english, "1,234,5", -1}, {french, "2 5", -1},
+      // Signs, exponents and what is no number.
+      {german, "+1,5E-3", 0.0015}, {english, "-1e3", -1000}, {german, ",5", 0.5}, {english, "5.", 5},
+      {english, "abc", -1}, {english, "", -1}, {english, ".", -1}, {english, "1e", -1}, {english, "1e400", -1},
+      {english, "inf", -1}, {english, "1-2", -1}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.locale.name().toStdString() + " " + c.typed.toStdString());
+    QLocale::setDefault(c.locale);
+    EXPECT_EQ(TextToValue(c.typed, -1.0), c.read);
+  }
+  QLocale::setDefault(QLocale::c());
 }
 
 }  // namespace

@@ -9,6 +9,8 @@
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
+#include <QHeaderView>
+#include <QLabel>
 #include <QListWidget>
 #include <QMdiArea>
 #include <QMenuBar>
@@ -166,6 +168,50 @@ TEST(MainWindowOpen, AsciiFileTakesItsShapeFromTheNewDataDialog) {
   EXPECT_EQ(ws.data[5 + 4], 10.0);
   EXPECT_EQ(f.window.status_text(), "Current sample from 1990 to 1994. Min 1990 Max 1994. (5 obs.) 2 variables, max 200.");
   EXPECT_TRUE(f.messages.shown.empty());
+}
+
+// The grid naming an ASCII file's variables is headed by the frequency the file is read
+// with, and shows its descriptions column whole.
+TEST(MainWindowOpen, AsciiFileNamingGridShowsTheFrequencyAndBothColumns) {
+  Fixture f;
+  f.window.show();
+  QTemporaryDir dir;
+  QString heading;
+  dialog_driver::DialogDriver driver;
+  driver.then("newDataDialog", [](QWidget* w) {
+    auto* dialog = dynamic_cast<NewDataDialog*>(w);
+    ASSERT_NE(dialog, nullptr);
+    dialog->set_frequency(4);
+    dialog->variables_box()->setText("3");
+    dialog->start_year_box()->setText("2001");
+    dialog->start_period_box()->setText("1");
+    dialog->end_year_box()->setText("2005");
+    dialog->end_period_box()->setText("4");
+    dialog->accept();
+  });
+  driver.then("variablesDialog", [&](QWidget* w) {
+    const auto* frequency = w->findChild<QLabel*>("frequency");
+    ASSERT_NE(frequency, nullptr);
+    heading = frequency->text();
+    const auto* names = w->findChild<VariablesWindow*>();
+    ASSERT_NE(names, nullptr);
+    const QHeaderView* columns = names->grid()->horizontalHeader();
+    const int viewport = names->grid()->viewport()->width();
+    for (int column = 0; column < 2; ++column) {
+      SCOPED_TRACE(column);
+      const int left = columns->sectionViewportPosition(column);
+      const int width = columns->sectionSize(column);
+      EXPECT_GE(left, 0);
+      EXPECT_LE(left + width, viewport);
+      const QString title = names->grid()->horizontalHeaderItem(column)->text();
+      EXPECT_GT(width, columns->fontMetrics().horizontalAdvance(title));
+    }
+    qobject_cast<QDialog*>(w)->reject();
+  });
+  EXPECT_FALSE(f.window.open_data_file(dir.filePath("quarters.dat")));
+  ASSERT_TRUE(driver.finish()) << driver.failure();
+  EXPECT_EQ(heading, "Quarterly");
+  EXPECT_FALSE(f.window.state().data_loaded);
 }
 
 TEST(MainWindowSave, SaveAsSendsTheLayoutOfTheExtensionOrWritesZvdOnTheHost) {

@@ -67,6 +67,7 @@ TEST(MainWindow, UnusableTemporaryFolderIsReportedAndReplaced) {
   ASSERT_TRUE(file.save());
   RecordedMessages messages;
   MainWindow window(home.ini());
+  window.show_startup_messages();
   ASSERT_EQ(messages.shown.size(), 1u);
   EXPECT_EQ(messages.shown[0], QStringLiteral("Unable to find directory specified for temporary files - Zelvorin "
                                               "will use the TEMP directory."));
@@ -84,6 +85,7 @@ TEST(MainWindow, NoTemporaryFolderAtAllIsSaidAtStart) {
   RecordedMessages messages;
   zelvorin::testing::RecordedEngine engine_calls;
   MainWindow window(home.ini());
+  window.show_startup_messages();
   ASSERT_EQ(messages.shown.size(), 1u);
   EXPECT_TRUE(messages.shown[0].startsWith(QStringLiteral("Unable to make a folder for temporary files (")))
       << messages.shown[0].toStdString();

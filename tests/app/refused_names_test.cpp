@@ -125,7 +125,9 @@ TEST(RefusedNames, TheGridNamingAnAsciiFilesVariablesGivesTheOldNameBack) {
     type_name(names_window(form), 2, "gdp", Leave::kOk);
   });
   RecordedEngine engine_calls;
-  EXPECT_TRUE(name_variables(3, nullptr));
+  DataShape three;
+  three.nvars = 3;
+  EXPECT_TRUE(name_variables(three, nullptr));
   EXPECT_TRUE(driver.finish()) << driver.failure() << "\nforms answered: " << driver.seen().size();
   // The refusals the OK button met closed no dialog: the dialog ends on the last OK.
   EXPECT_EQ(shown, QStringList(std::size(kRefusedCases), kRefused));

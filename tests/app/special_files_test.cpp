@@ -123,9 +123,20 @@ TEST_P(SpecialFileRoads, AStartUpArgumentOrSettingsFileLoadsNothing) {
   EXPECT_EQ(engine::retrieve_int(slots::kLinesPerPage), 60);  // the settings' defaults
   window.splash_closed({qt_path(home_.path / "start.zvd")});
   window.show();
+  window.show_startup_messages();
   QApplication::processEvents();
   EXPECT_FALSE(window.state().data_loaded);
   EXPECT_LT(zv_test::seconds_since(start), zv_test::kAtOnce);
+  // A settings file that is there but cannot be read is named with its reason first (a
+  // dangling link is no file: the defaults, in silence).
+  if (GetParam() != Special::kDanglingLink) {
+    ASSERT_FALSE(messages_.shown.empty());
+    const QString said = messages_.shown.front();
+    EXPECT_TRUE(said.startsWith(QStringLiteral("Unable to read the settings file ") + qt_path(home_.ini())))
+        << said.toStdString();
+    EXPECT_TRUE(said.contains(reason(GetParam()))) << said.toStdString();
+    messages_.shown.erase(messages_.shown.begin());
+  }
   // Only a file that exists but cannot be read is tried, and refused with its reason; the
   // program says of anything else that it cannot open it.
   if (GetParam() == Special::kUnreadable) {

@@ -7,6 +7,7 @@
 #include <QGroupBox>
 #include <QKeySequence>
 #include <QLabel>
+#include <QLocale>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -118,6 +119,44 @@ TEST(QuestionForms, RealRefusesOkUntilTheAnswerIsANumber) {
   EXPECT_TRUE(cancelled.finish()) << cancelled.failure();
   EXPECT_EQ(status, 2);
   EXPECT_EQ(value, -999.0f);
+}
+
+TEST(QuestionForms, NumbersTypedUnderACommaLocale) {
+  QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+  const std::string msg = "Damping factor:";
+  const int16_t msglen = static_cast<int16_t>(msg.size()), help = 0;
+  for (const char* typed : {"2.5", "2,5"}) {
+    SCOPED_TRACE(typed);
+    DialogDriver driver;
+    driver.then("Tgetfloat", [typed](QWidget* form) {
+      type(form, "answer", typed);
+      click(form, "ok");
+    });
+    int16_t status = 0;
+    float value = 0.01f;
+    GetRealP(&msglen, &help, &status, &value, msg.data());
+    EXPECT_TRUE(driver.finish()) << driver.failure();
+    EXPECT_EQ(value, 2.5f);
+  }
+
+  const std::string names = items({"A0", "A1", "B"}, 14);
+  const int16_t n = 3, namewidth = 14;
+  double values[3] = {0.0, 0.0, 0.0};
+  DialogDriver driver;
+  driver.then("Tvargrid", [](QWidget* form) {
+    auto* grid = child<QTableWidget>(form, "grid");
+    grid->item(0, 1)->setText("2.5");
+    grid->item(1, 1)->setText("-0,25");
+    grid->item(2, 1)->setText("1.234,5");
+    click(form, "ok");
+  });
+  int16_t status = 0;
+  GetValuesP(values, msg.data(), names.data(), &status, &msglen, &n, &namewidth, &help);
+  EXPECT_TRUE(driver.finish()) << driver.failure();
+  QLocale::setDefault(QLocale::c());
+  EXPECT_EQ(values[0], 2.5);
+  EXPECT_EQ(values[1], -0.25);
+  EXPECT_EQ(values[2], 1234.5);
 }
 
 TEST(QuestionForms, StringDefaultsAndWriteBack) {

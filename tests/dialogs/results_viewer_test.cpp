@@ -2,17 +2,16 @@
 // and printing.
 #include <QApplication>
 #include <QClipboard>
+#include <QComboBox>
 #include <QFontInfo>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QMimeData>
 #include <QPlainTextEdit>
-#include <QPrintDialog>
-#include <QPrinter>
-#include <QPrinterInfo>
 #include <QToolButton>
 #include <cstdio>
-#include <filesystem>
+#include <functional>
 #include <fstream>
 #include <memory>
 #include <sstream>
@@ -319,12 +318,13 @@ TEST(PagePrinter, MarginDateAndPages) {
   EXPECT_EQ(qtshared::print_date(QDateTime(QDate(2026, 3, 9), QTime(7, 5, 30))), "9/Mar/2026 7:5:30");
 
   settings::Printing p;
-  p.user_name = "A. Researcher";
+  p.user_name = "J\xc3\xb6rg M\xc3\xbcller";  // UTF-8, as the settings file holds it
   QStringList lines;
   for (int i = 1; i <= 130; ++i) lines << QString("line %1").arg(i);
   std::vector<QStringList> pages = qtshared::paginate(lines, p, 2, "1/Jan/2026 0:0:0");
   ASSERT_EQ(pages.size(), 3u);
-  EXPECT_EQ(pages[0].mid(0, 10), (QStringList{"", "", "", "", "", "  Page 1", "", "  A. Researcher",
+  EXPECT_EQ(pages[0].mid(0, 10), (QStringList{"", "", "", "", "", "  Page 1", "",
+                                              QString::fromUtf8("  J\xc3\xb6rg M\xc3\xbcller"),
                                               "  1/Jan/2026 0:0:0", ""}));
   EXPECT_EQ(pages[0][10], "  line 1");
   EXPECT_EQ(pages[0].size(), 10 + 60);
@@ -347,41 +347,76 @@ TEST(PagePrinter, MarginDateAndPages) {
   EXPECT_EQ(qtshared::paginate(lines, p, 0, "").size(), 3u);
 }
 
-TEST(ResultsViewer, PrintsTheResultsPageToPdf) {
-  const std::string page = write_page("J$.OOO");
-  const std::string pdf = session_folder() + "/page.pdf";
-  std::filesystem::remove(pdf);  // a run before this one printed it
+/// The text of a PDF file as pdftotext lays it out.
+std::string pdf_text(const std::string& pdf) {
+  const std::string command = "pdftotext -layout '" + pdf + "' -";
+  std::unique_ptr<FILE, int (*)(FILE*)> pipe(popen(command.c_str(), "r"), pclose);
+  std::string text;
+  if (!pipe) return text;
+  char buffer[4096];
+  while (std::fgets(buffer, sizeof buffer, pipe.get()) != nullptr) text += buffer;
+  return text;
+}
+
+/// Answers the print dialog as a user does who picks "Print to File (PDF)" and types `pdf`.
+void print_to_file(QWidget* dialog, const std::string& pdf) {
+  auto* printers = child<QComboBox>(dialog, "printers");
+  printers->setCurrentIndex(printers->count() - 1);
+  child<QLineEdit>(dialog, "filename")->setText(QString::fromStdString(pdf));
+  qobject_cast<QDialog*>(dialog)->accept();
+}
+
+/// Prints `page` from the viewer, answering its print dialog with `answer`.
+void print_page(const std::string& page, const std::function<void(QWidget*)>& answer) {
   DialogDriver driver;
   driver.then("Tbegfin", [](QWidget* form) {
     click(form, "print");
     click(form, "close");
   });
-  // No printer here: the page goes to a PDF file (a printer's dialog prints to file too).
-  driver.then(QPrinterInfo::availablePrinters().isEmpty() ? "fileDialog" : "printDialog",
-              [&](QWidget* w) {
-                if (auto* d = qobject_cast<QFileDialog*>(w)) {
-                  dialog_driver::choose_file(d, QString::fromStdString(pdf));
-                } else if (auto* p = qobject_cast<QPrintDialog*>(w)) {
-                  p->printer()->setOutputFormat(QPrinter::PdfFormat);
-                  p->printer()->setOutputFileName(QString::fromStdString(pdf));
-                  p->accept();
-                }
-              });
+  driver.then("printDialog", answer);
   Call call{page, "", "", 0};
   show(call);
   EXPECT_TRUE(driver.finish()) << driver.failure();
+}
 
-  const std::string command = "pdftotext -layout '" + pdf + "' -";
-  std::unique_ptr<FILE, int (*)(FILE*)> pipe(popen(command.c_str(), "r"), pclose);
-  ASSERT_TRUE(pipe);
-  std::string text;
-  char buffer[4096];
-  while (std::fgets(buffer, sizeof buffer, pipe.get()) != nullptr) text += buffer;
+TEST(ResultsViewer, PrintsThroughThePrintDialogWhichKeepsTheLastChoice) {
+  const std::string page = write_page("J$.OOO");
+  const std::string pdf = session_folder() + "/page.pdf";
+  print_page(page, [&](QWidget* dialog) { print_to_file(dialog, pdf); });
+  const std::string text = pdf_text(pdf);
   EXPECT_NE(text.find("Page 1"), std::string::npos) << text;
   EXPECT_EQ(text.find("Page 2"), std::string::npos) << text;  // the final form feed adds none
   EXPECT_NE(text.find("Ordinary Least Squares Estimation"), std::string::npos) << text;
-  EXPECT_NE(text.find("24.2500[.000]"), std::string::npos) << text;
   EXPECT_NE(text.find("Caf\xc3\xa9 au lait"), std::string::npos) << text;
+
+  // The next print opens on the file chosen, not on a default name.
+  print_page(page, [&](QWidget* dialog) {
+    const auto* printers = child<QComboBox>(dialog, "printers");
+    EXPECT_EQ(printers->currentIndex(), printers->count() - 1);
+    EXPECT_EQ(child<QLineEdit>(dialog, "filename")->text().toStdString(), pdf);
+    qobject_cast<QDialog*>(dialog)->reject();
+  });
+}
+
+TEST(ResultsViewer, PrintsWholeLinesAtTheLargestFixedFontWithTheNameAsTyped) {
+  ini::IniFile file = ini::IniFile::load();
+  const ini::IniFile before = file;
+  settings::Font fixed = settings::fixed_font(file);
+  fixed.name = "FreeMono";
+  fixed.size = 16;  // the largest size the font dialogs offer
+  settings::set_fixed_font(file, fixed);
+  file.set_string("User", "UserName", "J\xc3\xb6rg M\xc3\xbcller");
+  file.set_bool("User", "PrintDate", true);
+  ASSERT_TRUE(file.save());
+
+  const std::string pdf = session_folder() + "/wide.pdf";
+  print_page(write_page("WIDE.OUT"), [&](QWidget* dialog) { print_to_file(dialog, pdf); });
+  ASSERT_TRUE(before.save());
+  const std::string text = pdf_text(pdf);
+  EXPECT_NE(text.find("T-Ratio[Prob]"), std::string::npos) << text;
+  EXPECT_NE(text.find("3.7505[.001]"), std::string::npos) << text;
+  EXPECT_NE(text.find("24.2500[.000]"), std::string::npos) << text;
+  EXPECT_NE(text.find("J\xc3\xb6rg M\xc3\xbcller"), std::string::npos) << text;
 }
 
 }  // namespace

@@ -1,6 +1,6 @@
 // Runs a piece of a test in a child process whose files cannot grow past a given size
-// (RLIMIT_FSIZE), as on a file system with that much room left: every write past the
-// limit fails with EFBIG. No privilege and no mount is needed, and the superuser is bound
+// (RLIMIT_FSIZE), as on a file system with that much room left: the child starts as the
+// programs that load the engine do, so every write past the limit fails with EFBIG. No privilege and no mount is needed, and the superuser is bound
 // by the limit as anyone else.
 #pragma once
 
@@ -11,6 +11,8 @@
 
 #include <functional>
 #include <string>
+
+#include "shared/file_size_signal.h"
 
 namespace zv_test {
 
@@ -24,7 +26,7 @@ inline std::string with_file_size_limit(rlim_t bytes, const std::function<std::s
   if (child < 0) return "no fork";
   if (child == 0) {
     ::close(pipe_ends[0]);
-    ::signal(SIGXFSZ, SIG_IGN);  // a write past the limit then fails instead of ending the process
+    file_size_signal::ignore();  // as the programs that load the engine do at start
     const rlimit limit{bytes, bytes};
     std::string said = ::setrlimit(RLIMIT_FSIZE, &limit) == 0 ? body() : "setrlimit failed";
     for (std::size_t at = 0; at < said.size();) {

@@ -26,6 +26,7 @@
 #include "shared/data_file_kinds.h"
 #include "shared/exchange_slots.h"
 #include "shared/file_reading.h"
+#include "shared/file_size_signal.h"
 #include "shared/fixed_text.h"
 #include "shared/names.h"
 #include "shared/qorv_api.h"
@@ -227,6 +228,7 @@ int run(const std::vector<std::string>& args, const fs::path& temp) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  file_size_signal::ignore();
   const std::vector<std::string> args(argv + 1, argv + argc);
   if (std::find(args.begin(), args.end(), "--help") != args.end()) {
     std::cout << kUsage;

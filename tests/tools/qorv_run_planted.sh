@@ -3,8 +3,9 @@
 # them. 1. Links planted under the plot files' names in the folder the runner would have
 # used (another user made it first in a shared TMPDIR): the runner takes another folder,
 # and the file the links lead to keeps its bytes. 2. A file size limit (a file system with
-# 2 KB left): the long page and the plot are not shown, and the temporary-file message
-# names the folder and the reason; a short page is shown whole.
+# 2 KB left) under which a write past it would end the runner unless the runner sees to
+# it: the long page and the plot are not shown, and the temporary-file message names the
+# folder and the reason; a short page is shown whole. 3. A data file saved on it.
 # usage: qorv_run_planted.sh QORV_RUN SOURCE_DIR
 run="$1"
 source="$2"
@@ -25,17 +26,27 @@ TMPDIR="$scratch/tmp" env -u XDG_RUNTIME_DIR sh -c '
 [ "$(ls "$scratch/tmp" | wc -l)" -eq 1 ] || fail "planted: the runner left its folder: $(ls "$scratch/tmp")"
 
 # 2. A file system with 2 KB left (4 blocks of 512 bytes in a POSIX shell).
-limited() {  # the runner's output, with files limited; the shell ignores SIGXFSZ for it
+limited() {  # the runner's output, with files limited and SIGXFSZ at its default action
   mkdir -p "$scratch/rt" && chmod 700 "$scratch/rt"
-  (trap '' XFSZ; ulimit -f 4; XDG_RUNTIME_DIR="$scratch/rt" exec "$run" --data "$source/samples/usmacro.zvd" \
-    --script "$scratch/close.script" --slot 5=1 --slot 10=2 --char "3=$1" --request 3) 2>&1 | cat
+  (ulimit -f 4; XDG_RUNTIME_DIR="$scratch/rt" exec env --default-signal=XFSZ "$run" \
+    --data "$source/samples/usmacro.zvd" "$@") 2>&1 | cat
 }
 for command in "LIST LC LY INFL" "PLOT LC"; do
-  out=$(limited "$command")
+  out=$(limited --script "$scratch/close.script" --slot 5=1 --slot 10=2 --char "3=$command" --request 3)
   echo "$out" | grep -q "^--- page\|^graph " && fail "$command: shown from a file cut short: $out"
   echo "$out" | grep -q "Unable to create temporary file.* $scratch/rt/qorv-run-[0-9]*: File too large Try changing" ||
     fail "$command: no message naming the folder and the reason: $out"
 done
-out=$(limited "COR LC LY")
+out=$(limited --script "$scratch/close.script" --slot 5=1 --slot 10=2 --char "3=COR LC LY" --request 3)
 echo "$out" | grep -q "^--- page" || fail "a short page is not shown: $out"
+
+# 3. Save As of the whole data set as CSV on that file system: the save says it failed,
+# the file it would have replaced keeps its bytes, and nothing is left beside it.
+mkdir "$scratch/saved"
+printf 'kept\n' > "$scratch/saved/us.csv"
+printf 'strict\nstring "observations to be saved" -> "1960Q1 2008Q4"\n' > "$scratch/save.script"
+out=$(limited --script "$scratch/save.script" --slot 5=1 --slot 10=3 --slot 11=3 --char "1=$scratch/saved/us.csv" --request 3)
+echo "$out" | grep -q "nothing was saved, the old file kept" || fail "save: no message: $out"
+[ "$(cat "$scratch/saved/us.csv")" = "kept" ] || fail "save: the old file was not kept"
+[ "$(ls -A "$scratch/saved")" = "us.csv" ] || fail "save: left behind: $(ls -A "$scratch/saved")"
 echo "ok"

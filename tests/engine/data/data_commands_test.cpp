@@ -321,11 +321,19 @@ TEST_F(Commands, FullWorkspace) {
             "message information 0 Not enough space for creating additional temporary lagged variables!\n");
   EXPECT_EQ(core::data_at(1, 2), 10.0);
   EXPECT_EQ(core::globals().nvars, 40);
-  // A formula deeper than the evaluator's stack (69 levels here) fails before SIM stores
-  // anything: the variable stays whole.
+  // A formula deeper than the room the 40 variables leave its evaluator (69 columns of
+  // 3100 observations here; 81 pending values: X(-1) + 1, then the 80 nested ones) fails
+  // before SIM stores anything, and says that the variables take the room: the variable
+  // stays whole.
   std::string deep = "1";
   for (int i = 0; i < 80; ++i) deep = "1+(" + deep + ")";
   const Snapshot full = snapshot();
+  EXPECT_EQ(run("SIM X = X(-1) + " + deep),
+            "message information 0 The formula needs 81 working columns of 3100 observations, but beside the 40 "
+            "variables the workspace has room for 69: delete variables or split the formula into steps.\n" +
+                kGeneral);
+  // Deeper than any workspace of 3100 observations leaves room for, it is too complex.
+  for (int i = 0; i < 30; ++i) deep = "1+(" + deep + ")";
   EXPECT_EQ(run("SIM X = X(-1) + " + deep),
             "message information 0 The formula is too complex for the evaluator's stack: split it into steps.\n" +
                 kGeneral);

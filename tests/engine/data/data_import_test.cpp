@@ -20,6 +20,7 @@
 #include "engine/data/support_files.h"
 #include "engine/data/text_records.h"
 #include "tests/engine/data/import_files.h"
+#include "tests/support/address_space.h"
 #include "tests/support/dialog_script/dialog_script.h"
 #include "shared/file_reading.h"
 #include "tests/support/engine/engine_fixture.h"
@@ -126,14 +127,6 @@ TEST_F(DataImport, TsdFileReplacesTheWorkspace) {
             "check the imported data carefully before using it!");
 }
 
-/// Bytes of address space the process holds.
-std::size_t address_space_in_use() {
-  std::ifstream statm("/proc/self/statm");
-  std::size_t pages = 0;
-  statm >> pages;
-  return pages * static_cast<std::size_t>(::sysconf(_SC_PAGESIZE));
-}
-
 /// Imports the file open on the data-input channel with at most `bytes` of address space,
 /// shows the last message on the error stream and ends the process: 0 when the three rows
 /// were read.
@@ -164,7 +157,7 @@ TEST_F(DataImport, AFileOfLineFeedsUpToTheCapReadsInAFewTimesItsSize) {
   if (zv_test::kAddressSanitizer) GTEST_SKIP() << "the sanitizer reserves address space of its own";
   dialog_script::load("yesno \"can take a long time\" -> yes");
   open_path(path);
-  EXPECT_EXIT(import_within(address_space_in_use() + 4 * file_reading::kMaxFileBytes),
+  EXPECT_EXIT(import_within(zv_test::address_space_in_use() + 4 * file_reading::kMaxFileBytes),
               ::testing::ExitedWithCode(0), "imported successfully");
   core::close_channel(kUnit);
 }

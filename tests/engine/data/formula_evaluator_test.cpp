@@ -302,9 +302,20 @@ TEST_F(FormulaCapacity, AFullWorkspaceRunsSixtyNineLevelsAndRefusesSeventy) {
   EXPECT_EQ(evaluate_formula(c.program, s.view(), 1, 3100, result, scratch,
                              formula_stack_capacity(FormulaCaller::kCommands, 3100, 40)),
             FormulaStatus::kStackOverflow);
-  EXPECT_EQ(dialog_script::transcript(), (std::vector<std::string>{"message information 0 Line 30"}));
+  // The 40 variables take the room: the message says so, with the numbers.
+  EXPECT_EQ(dialog_script::transcript(),
+            (std::vector<std::string>{"message information 0 The formula needs 70 working columns of 3100 "
+                                      "observations, but beside the 40 variables the workspace has room for 69: "
+                                      "delete variables or split the formula into steps."}));
   EXPECT_EQ(std::memcmp(before.data(), s.data.data(), before.size() * sizeof(double)), 0);
   EXPECT_EQ(result, std::vector<double>(3100, 7.0));
+  // 110 levels would not run even with no variable beside them (room for 109): the
+  // formula itself is too deep.
+  dialog_script::reset();
+  EXPECT_EQ(evaluate_formula(compile_formula(nested(110), {s.names, {}}).program, s.view(), 1, 3100, result, scratch,
+                             formula_stack_capacity(FormulaCaller::kCommands, 3100, 40)),
+            FormulaStatus::kStackOverflow);
+  EXPECT_EQ(dialog_script::transcript(), (std::vector<std::string>{"message information 0 Line 30"}));
   // A single name needs no stack level even with no room at all.
   EXPECT_EQ(evaluate_formula(compile_formula("V3", {s.names, {}}).program, s.view(), 1, 3100, result,
                              scratch, -1),

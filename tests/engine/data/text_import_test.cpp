@@ -143,7 +143,16 @@ TEST_F(TextImport, RefusalsNameTheLineAndTheProblem) {
       {"extra_values.csv", " Error in reading the file! Line 3, column 3: the row has more "
                            "values than there are names."},
       {"not_a_date.csv", " Error in reading the file! Line 4, column 1: \"Total\" is not a date "
-                         "or an observation number."},
+                         "or an observation number; the first column must hold the dates (e.g. "
+                         "1990, 70Q1, 76M12, 30/7/83) or the observation numbers, or the numbers "
+                         "of a variable named in the first row."},
+      {"title_row.csv", " Error in reading the file! Line 1: \"Gross domestic product, quarterly\" "
+                        "is a title; the first row must hold the names of the variables: delete "
+                        "the rows above the names."},
+      {"long_names_clash.csv", " Error in reading the file! Line 1, column 3: the names "
+                               "\"gdp_growth_real\" (column 2) and \"gdp_growth_nominal\" are "
+                               "both GDP_GROWT once cut to 9 characters, the longest a name may "
+                               "be; rename one of them."},
       {"no_rows.csv", " Error in reading the file! The file holds no rows of data."},
       {"empty.csv", "Unable to read the file! Check that it is not in use by another "
                     "application."},
@@ -204,9 +213,93 @@ TEST_F(TextImport, DatesWrittenMonthFirstAreReadWhenOnlyThatOrderFits) {
     for (const std::string& date : dates) records.push_back(date + ",1");
     const ImportResult r = read_delimited_text(records);
     EXPECT_FALSE(r.ok);
-    EXPECT_EQ(r.message.text,
-              " Error in reading the file! " + std::string(message) + " or an observation number.");
+    EXPECT_EQ(r.message.text, " Error in reading the file! " + std::string(message) +
+                                  " or an observation number; the first column must hold the "
+                                  "dates (e.g. 1990, 70Q1, 76M12, 30/7/83) or the observation "
+                                  "numbers, or the numbers of a variable named in the first row.");
   }
+}
+
+// The same undated table as pandas, R and gretl write it by default (peers/make_peer_files.sh):
+// with a row index from 0 or 1, or without an observation column; missing values written
+// empty, NA or as infinities. Every value equals its text and no missing value becomes
+// a number.
+TEST_F(TextImport, PeerFilesOfAnUndatedTableGiveTheTable) {
+  const std::string no_dates =
+      " The first column holds no dates or observation numbers: the data are read as "
+      "undated, with GDP as the first variable.";
+  const std::string two_missing = " 2 cells were read as missing values.";
+  const std::pair<const char*, std::string> cases[] = {
+      {"pandas_default.csv", two_missing},
+      {"pandas_no_index.csv", no_dates + two_missing},
+      {"pandas_infinities.csv", no_dates + two_missing},
+      {"r_default.csv", two_missing},
+      {"r_infinities.csv", no_dates + two_missing},
+      {"gretl_undated.csv", no_dates + two_missing},
+  };
+  for (const auto& [file, notes] : cases) {
+    SCOPED_TRACE(file);
+    const ImportResult r = read_text(std::string("peers/") + file);
+    expect_dated(r, {file, 1, 1, 1, 1, 0, {"GDP", "CPI"}, {1000.5, 1.5}});
+    expect_column(r.data, 1, {1000.5, -2.25, M, 1e-10, 12345678.9});
+    expect_column(r.data, 2, {1.5, M, 3, -4, 5});
+    EXPECT_EQ(r.message.text, std::string(text_messages::kImported) + notes);
+  }
+}
+
+// Statistical offices write "..", "-", "n/a" or ":" for a missing value, other programs
+// "NaN", "inf" and their kin; CR-only line ends come from old spreadsheets.
+TEST_F(TextImport, MissingValueTextsAndCarriageReturnLineEnds) {
+  const ImportResult texts = read_text("missing_texts.csv");
+  ASSERT_TRUE(texts.ok) << texts.message.text;
+  EXPECT_EQ(texts.data.start_year, 2001);
+  expect_column(texts.data, 1, {M, 1.5, M, -1});
+  expect_column(texts.data, 2, {M, M, M, 0});
+  expect_column(texts.data, 3, {M, M, M, 1e-10});
+  expect_column(texts.data, 4, {M, M, M, 12345678.9});
+  EXPECT_EQ(texts.message.text,
+            std::string(text_messages::kImported) + " 11 cells were read as missing values.");
+
+  const ImportResult cr = read_text("cr_only.csv");
+  expect_dated(cr, {"cr_only.csv", 4, 4, 20, 1, 2000, {"GDP", "CPI"}, {1000.5, 1.5}});
+  expect_column(cr.data, 1, {1000.5, -2.25, 1e-10});
+  expect_column(cr.data, 2, {1.5, M, 3});
+  EXPECT_EQ(cr.message.text,
+            std::string(text_messages::kImported) + " 1 cell was read as a missing value.");
+}
+
+TEST_F(TextImport, NoticeSaysWhatTheReadingChose) {
+  // Five January days written day first read as month starts too; month first is taken.
+  const ImportResult days = read_text("day_first_short.csv");
+  expect_dated(days, {"day_first_short.csv", 5, 12, 95, 2, 1900, {"V"}, {1}});
+  EXPECT_EQ(days.message.text,
+            std::string(text_messages::kImported) +
+                " The dates of the first column read both as day/month/year and as "
+                "month/day/year; they were read as month/day/year: \"2/1/1995\" is 1 February "
+                "1995.");
+
+  const ImportResult cut = read_delimited_text(
+      {"obs,gdp_growth_rate,cpi_index_2015,r,unemployment,investment", "1,1,2,3,4,5"});
+  ASSERT_TRUE(cut.ok) << cut.message.text;
+  EXPECT_EQ(cut.data.names,
+            (std::vector<std::string>{"GDP_GROWT", "CPI_INDEX", "R", "UNEMPLOYM", "INVESTMEN"}));
+  EXPECT_EQ(cut.message.text,
+            std::string(text_messages::kImported) +
+                " Names are cut to 9 characters: gdp_growth_rate is read as GDP_GROWT, "
+                "cpi_index_2015 is read as CPI_INDEX, unemployment is read as UNEMPLOYM and 1 "
+                "more.");
+
+  // A name that is the same as another only once cut; a first column of numbers that are
+  // dates stays the dates.
+  EXPECT_EQ(read_delimited_text({"obs,GDP_GROWT,gdp_growth", "1,1,2"}).message.text,
+            " Error in reading the file! Line 1, column 3: the names \"GDP_GROWT\" (column 2) and "
+            "\"gdp_growth\" are both GDP_GROWT once cut to 9 characters, the longest a name may "
+            "be; rename one of them.");
+  EXPECT_EQ(read_delimited_text({"year,X", "1990,1", "1991,2"}).data.frequency, 2);
+  const ImportResult only = read_delimited_text({"X", "7", "8"});
+  ASSERT_TRUE(only.ok) << only.message.text;
+  EXPECT_EQ(only.data.names, std::vector<std::string>{"X"});
+  expect_column(only.data, 1, {7, 8});
 }
 
 TEST_F(TextImport, RefusesMoreThanTheWorkspaceHolds) {

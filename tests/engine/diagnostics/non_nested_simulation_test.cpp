@@ -5,7 +5,11 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
+
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 #include <optional>
 #include <string>
 #include <vector>
@@ -19,7 +23,9 @@
 #include "shared/exchange_slots.h"
 #include "shared/fixed_text.h"
 #include "tests/engine/diagnostics/estimate_fixture.h"
+#include "tests/support/address_space.h"
 #include "tests/support/dialog_script/dialog_script.h"
+#include "tests/support/sanitizers.h"
 #include "tests/support/scratch_folder.h"
 
 using namespace qorv;
@@ -297,6 +303,30 @@ const std::string kLogAgainstLinear =
     "integer \"How many replications (Maximum 30,000)?\" -> 1\n"
     "integer -> 20\n"
     "results -> close\n";
+
+/// Runs the log-against-linear test with `room` bytes of address space beyond what the
+/// process holds, too few for a copy of the data area, then, the limit lifted, writes the
+/// last line of the transcript to the error stream and ends the process: 0 when the
+/// workspace is as it was.
+[[noreturn]] void nonnested_short_of_memory(std::size_t room, const WorkspaceState& before) {
+  dialog_script::load(kLogAgainstLinear);
+  const rlimit limit{zv_test::address_space_in_use() + room, RLIM_INFINITY};
+  ::setrlimit(RLIMIT_AS, &limit);
+  diagnostics::NONNESTEDGENERAL();
+  const rlimit lifted{RLIM_INFINITY, RLIM_INFINITY};
+  ::setrlimit(RLIMIT_AS, &lifted);
+  std::fputs(dialog_script::transcript().back().c_str(), stderr);
+  std::_Exit(workspace_state() == before ? 0 : 1);
+}
+
+TEST_F(NonNestedGeneral, ShortOfMemoryItSaysSoAndLeavesTheWorkspace) {
+  if (zv_test::kAddressSanitizer) GTEST_SKIP() << "the sanitizer reserves address space of its own";
+  estimate_ols({kLc, kIntercept, kLy, kInfl}, 1, 196);
+  const WorkspaceState before = workspace_state();
+  dialog_script::reset();
+  EXPECT_EXIT(nonnested_short_of_memory(256 * 1024, before), ::testing::ExitedWithCode(0),
+              "message error 0  There is not enough memory to carry out computations!");
+}
 
 TEST_F(NonNestedGeneral, PageFromTheSeedsAtEntryAndTheWorkspaceAfterwards) {
   std::vector<std::vector<std::string>> pages;

@@ -1,6 +1,7 @@
-// Data out of scale through the roads of the estimators: values whose squares overflow or
-// underflow are named with a request to scale them, before any collinearity test could
-// blame them; a cointegrating VAR over a single observation has too few of them.
+// Data out of scale through the roads of the estimators, non-linear least squares among
+// them: values whose squares overflow or underflow are named with a request to scale them,
+// before any collinearity test (or a missing minimand) could blame them; a cointegrating
+// VAR over a single observation has too few of them.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -64,6 +65,10 @@ std::string single(const std::string& equation, int method, const std::string& m
          std::to_string(method) + " once\n" + more;
 }
 
+std::string nonlinear_estimate_script(const std::string& formula) {
+  return "menu 1039 -> 4 once\ntext -> \"" + formula + "\" once\nvalues -> 0 0 once\nstring -> \"1 12\" once\nmenu 1034 -> 2 once\n";
+}
+
 std::string var(const std::string& variables) {
   return "text 3004 -> \"" + variables + "\" once\nstring -> \"1 12\" once\ninteger \"Order of the VAR\" -> 1 once\n";
 }
@@ -90,6 +95,8 @@ TEST_F(ScaleRoad, ValuesOutOfScaleAreNamedBeforeCollinearity) {
       {"OLS, a regressor at 1e300", 2, 0, single("Y INPT XL", 1), "The values of XL" + large},
       {"GARCH, the mean equation at 1e-300", 2, 0, single("YS INPT X", 9, garch_answers), "The values of YS" + small},
       {"GARCH, the variance equation at 1e-300", 2, 0, single("Y INPT X", 9, garch_answers), "The values of XS" + small},
+      {"NLS, the dependent variable at 1e300", 2, 0, nonlinear_estimate_script("XL = A + B*X"), "The values of XL" + large},
+      {"NLS, a variable of the formula at 1e-300", 2, 0, nonlinear_estimate_script("Y = A + B*XS"), "The values of XS" + small},
       {"VAR at 1e-300", 3, 1, var("YS X & INPT"), "The values of YS" + small},
       {"VAR at 1e300", 3, 1, var("Y XL & INPT"), "The values of XL" + large},
       {"cointegrating VAR at 1e-300", 3, 2, cvar("Y XS", "1 12"), "The values of XS" + small},

@@ -1,0 +1,19 @@
+// F1 in the program's windows and dialogs. A window, dialog or box with a help topic names
+// it once with `set_topic`; F1 pressed anywhere in it then shows the topic of the nearest
+// named widget around the keyboard focus, up to its window, so a box with a topic of its
+// own (a word list) shows that one and every other box the window's.
+#pragma once
+
+class QWidget;
+
+namespace zelvorin::context_help {
+
+/// F1 in `widget` and its children, short of a named child, shows help topic `context`
+/// (0: none).
+void set_topic(QWidget& widget, int context);
+
+/// The topic F1 shows in `widget`: its own or that of the nearest named widget containing
+/// it in the same window; 0 when none is named.
+int topic_at(const QWidget* widget);
+
+}  // namespace zelvorin::context_help
