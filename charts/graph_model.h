@@ -66,7 +66,7 @@ struct GraphModel {
 /// Point size of the axis and label font at `FontSize` 100.
 inline constexpr double kBaseFontPoints = 9.0;
 
-/// Colour of index `i` in the graph palette (dark blue, red, green, ...).
+/// Colour of index `i` in the graph palette (dark blue, blue, red, light green, ...).
 QColor palette_color(int i);
 
 }  // namespace charts

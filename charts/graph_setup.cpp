@@ -90,6 +90,7 @@ GraphSetup setup_graph(const plot_file::Plot& plot, const GraphSettings& setting
   GraphModel& m = g.model;
   g.kind = plot.kind();
   g.horizon = plot.horizon();
+  g.lag_order = plot.lag_order();
   g.frequency = plot.frequency;
   const int sets = std::max(0, plot.plotted_sets());
   const int points = std::max(0, plot.points);
@@ -154,12 +155,13 @@ GraphSetup setup_graph(const plot_file::Plot& plot, const GraphSettings& setting
   }
 
   if (g.kind == Kind::kTime) {
-    // Responses and profiles are numbered by their horizon 0..H, whatever date record the
-    // file carries.
+    // Responses and profiles are numbered by their horizon 0..H, autocorrelations by their
+    // order 1..M, whatever date record the file carries.
     for (int a = 1; a <= points; ++a)
-      m.labels.push_back(g.horizon ? QString::number(a - 1)
-                                   : point_label(plot.frequency, plot.first_year, plot.first_period, a,
-                                                 variant == Variant::kModal));
+      m.labels.push_back(g.horizon     ? QString::number(a - 1)
+                         : g.lag_order ? QString::number(a)
+                                       : point_label(plot.frequency, plot.first_year, plot.first_period, a,
+                                                     variant == Variant::kModal));
     if (!m.labels.empty()) g.last_label = m.labels.back();
   }
 
@@ -211,7 +213,8 @@ LabelSpacing label_spacing(double width, int points, double font_size, double fa
 void lay_out_labels(GraphSetup& g, double client_width) {
   double width = 0.0;
   if (g.kind == Kind::kTime) {
-    width = g.horizon ? static_cast<double>(g.last_label.size()) : frequency_table(g.frequency).label_width;
+    width = g.horizon || g.lag_order ? static_cast<double>(g.last_label.size())
+                                     : frequency_table(g.frequency).label_width;
   } else if (g.kind == Kind::kHistogram) {
     width = std::max(class_text(g.histogram_first).size(), class_text(g.histogram_last).size());
   } else {

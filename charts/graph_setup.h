@@ -30,6 +30,7 @@ struct GraphSetup {
   GraphModel model;               ///< the control, filled
   plot_file::Kind kind = plot_file::Kind::kTime;  ///< graph kind
   bool horizon = false;           ///< the kind code was the horizon code
+  bool lag_order = false;         ///< a time plot against the order of lags
   int frequency = 1;              ///< frequency of the date record
   QString last_label;             ///< label of the last point (time plots)
   double histogram_first = 0.0;   ///< first class value (histograms)

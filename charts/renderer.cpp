@@ -12,8 +12,11 @@
 namespace charts {
 
 QColor palette_color(int i) {
+  // The second and third series of a graph (the upper and lower lines of a band) are
+  // drawn in colours 2 and 3: a dark red and a light green, far apart in lightness, so that
+  // a print in greys still tells them apart.
   static const QColor colors[] = {
-      {31, 59, 115},  {74, 122, 181}, {192, 57, 43},  {46, 125, 50},  {230, 149, 0},
+      {31, 59, 115},  {74, 122, 181}, {192, 57, 43},  {102, 187, 106}, {230, 149, 0},
       {106, 61, 154}, {0, 131, 143},  {141, 110, 99}, {216, 27, 96},  {85, 85, 85},
       {124, 179, 66}, {3, 155, 229},  {244, 81, 30},  {94, 53, 177},  {0, 0, 0},
   };
@@ -254,175 +257,241 @@ void draw_bars(const GraphModel& m, const PlotLayout& l, Canvas& c, double unit)
   c.set_fill({});
 }
 
-}  // namespace
+/// The sizes every part of a graph takes from the canvas: its area, the line width unit,
+/// the margin and the tick labels' height.
+struct Metrics {
+  QRectF bounds;             ///< the canvas's drawing area
+  double unit = 1.0;         ///< line width unit
+  double pad = 0.0;          ///< margin around everything
+  double tick_h = 0.0;       ///< height of a tick label
+  double tick_len = 0.0;     ///< length of a major tick
+  double symbol_base = 0.0;  ///< base size of a scatter symbol
+};
 
-PlotLayout render(const GraphModel& m, Canvas& c) {
+Metrics measure(const GraphModel& m, Canvas& c) {
   c.set_font_size(kBaseFontPoints * m.font_size / 100.0);
-  const QRectF b = c.bounds();
-  const double unit = line_unit(b);
-  const double pad = 0.025 * std::min(b.width(), b.height()) + 4.0;
-  const double tick_h = c.font_height(TextRole::kTickLabel);
-  const double tick_len = 0.4 * tick_h;
+  Metrics k;
+  k.bounds = c.bounds();
+  k.unit = line_unit(k.bounds);
+  k.pad = 0.025 * std::min(k.bounds.width(), k.bounds.height()) + 4.0;
+  k.tick_h = c.font_height(TextRole::kTickLabel);
+  k.tick_len = 0.4 * k.tick_h;
+  k.symbol_base = k.tick_h * 0.75;
+  return k;
+}
 
-  PlotLayout l;
-  l.y = y_scale(m);
-  l.x = x_scale(m, l.point_axis);
+Pen axis_pen(const Metrics& k) { return {Qt::black, 1.0 * k.unit, Dash::kSolid}; }
 
-  // Background.
+/// What surrounds the plot area: the title's lines, the legend and the room left under the
+/// plot for the x labels.
+struct Frame {
+  QStringList title_lines;  ///< one line, or two when the title is too wide
+  Legend legend;            ///< the legend's rows
+  double label_room = 0.0;  ///< height of the x tick labels (or the rotated last label)
+};
+
+/// The title, broken at the blank nearest its middle when it is too wide for the graph.
+QStringList title_lines(const GraphModel& m, const Canvas& c, const Metrics& k) {
+  const QString title = m.graph_title.trimmed();
+  if (title.isEmpty()) return {};
+  if (c.text_size(title, TextRole::kTitle).width() <= k.bounds.width() - 2 * k.pad) return {title};
+  const qsizetype mid = title.size() / 2;
+  qsizetype cut = -1;
+  for (qsizetype d = 0; d <= mid && cut < 0; ++d) {
+    if (mid + d < title.size() && title[mid + d] == ' ') cut = mid + d;
+    else if (mid - d >= 0 && title[mid - d] == ' ') cut = mid - d;
+  }
+  if (cut <= 0) return {title};
+  return {title.left(cut).trimmed(), title.mid(cut + 1).trimmed()};
+}
+
+/// The space around the plot area, from the outside in; puts the plot area into `l`.
+Frame lay_out_frame(const GraphModel& m, const Canvas& c, const Metrics& k, PlotLayout& l) {
+  Frame f;
+  const QRectF& b = k.bounds;
+  double top = b.top() + k.pad;
+  f.title_lines = title_lines(m, c, k);
+  if (!f.title_lines.isEmpty()) top += c.font_height(TextRole::kTitle) * (f.title_lines.size() + 0.5);
+
+  double bottom = b.bottom() - k.pad;
+  f.legend = lay_out_legend(m, c, b.width() - 2 * k.pad);
+  if (!f.legend.rows.empty()) bottom -= f.legend.height() + 0.5 * k.pad;
+  if (!m.bottom_title.trimmed().isEmpty()) bottom -= c.font_height(TextRole::kAxisTitle) * 1.3;
+  f.label_room = k.tick_len + k.tick_h * 1.3;
+  if (!m.overlays.last_label.isEmpty())
+    f.label_room = std::max(f.label_room, k.tick_len + c.text_size(m.overlays.last_label, TextRole::kTickLabel).width() +
+                                              k.tick_h);
+  bottom -= f.label_room;
+
+  double left = b.left() + k.pad;
+  if (!m.left_title.trimmed().isEmpty()) left += c.font_height(TextRole::kAxisTitle) * 1.4;
+  double y_label_w = 0.0;
+  for (double v : l.y.ticks) y_label_w = std::max(y_label_w, c.text_size(tick_text(v, l.y), TextRole::kTickLabel).width());
+  left += y_label_w + k.tick_len + 0.4 * k.tick_h;
+  const double right = b.right() - k.pad - k.tick_h;
+  l.plot = QRectF(QPointF(left, top), QPointF(std::max(left + 1.0, right), std::max(top + 1.0, bottom)));
+  return f;
+}
+
+void paint_background(Canvas& c, const QRectF& b) {
   c.set_pen({Qt::white, 0.0, Dash::kSolid});
   c.set_fill({Qt::white});
   c.rect(b);
   c.set_fill({});
+}
 
-  // Space around the plot area, from the outside in. A title too wide for the graph is
-  // broken at the blank nearest its middle.
-  double top = b.top() + pad;
-  QStringList title_lines;
-  const QString title = m.graph_title.trimmed();
-  if (!title.isEmpty()) {
-    title_lines << title;
-    if (c.text_size(title, TextRole::kTitle).width() > b.width() - 2 * pad) {
-      const qsizetype mid = title.size() / 2;
-      qsizetype cut = -1;
-      for (qsizetype d = 0; d <= mid && cut < 0; ++d) {
-        if (mid + d < title.size() && title[mid + d] == ' ') cut = mid + d;
-        else if (mid - d >= 0 && title[mid - d] == ' ') cut = mid - d;
-      }
-      if (cut > 0) title_lines = QStringList{title.left(cut).trimmed(), title.mid(cut + 1).trimmed()};
-    }
-    top += c.font_height(TextRole::kTitle) * (title_lines.size() + 0.5);
-  }
-  double bottom = b.bottom() - pad;
-  const Legend legend = lay_out_legend(m, c, b.width() - 2 * pad);
-  if (!legend.rows.empty()) bottom -= legend.height() + 0.5 * pad;
-  if (!m.bottom_title.trimmed().isEmpty()) bottom -= c.font_height(TextRole::kAxisTitle) * 1.3;
-  double label_room = tick_len + tick_h * 1.3;
-  if (!m.overlays.last_label.isEmpty())
-    label_room = std::max(label_room, tick_len + c.text_size(m.overlays.last_label, TextRole::kTickLabel).width() + tick_h);
-  bottom -= label_room;
-  double left = b.left() + pad;
-  if (!m.left_title.trimmed().isEmpty()) left += c.font_height(TextRole::kAxisTitle) * 1.4;
-  double y_label_w = 0.0;
-  for (double v : l.y.ticks) y_label_w = std::max(y_label_w, c.text_size(tick_text(v, l.y), TextRole::kTickLabel).width());
-  left += y_label_w + tick_len + 0.4 * tick_h;
-  const double right = b.right() - pad - tick_h;
-  l.plot = QRectF(QPointF(left, top), QPointF(std::max(left + 1.0, right), std::max(top + 1.0, bottom)));
-  const QRectF& pa = l.plot;
+/// Grid lines at the y ticks inside the plot area.
+void draw_grid(const GraphModel& m, const PlotLayout& l, Canvas& c, const Metrics& k) {
+  if (m.graph_style != 0) return;
+  c.set_pen({QColor(218, 218, 218), 0.6 * k.unit, Dash::kSolid});
+  for (double v : l.y.ticks)
+    if (v > l.y.min && v < l.y.max) c.line({l.plot.left(), l.map_y(v)}, {l.plot.right(), l.map_y(v)});
+}
 
-  // Grid lines at the y ticks.
-  if (m.graph_style == 0) {
-    c.set_pen({QColor(218, 218, 218), 0.6 * unit, Dash::kSolid});
-    for (double v : l.y.ticks)
-      if (v > l.y.min && v < l.y.max) c.line({pa.left(), l.map_y(v)}, {pa.right(), l.map_y(v)});
-  }
-
-  // The data.
-  const double symbol_base = tick_h * 0.75;
-  if (m.graph_type == kBarGraph) draw_bars(m, l, c, unit);
+/// The sets as bars, lines or symbols, and a zero line when the values cross zero.
+void draw_data(const GraphModel& m, const PlotLayout& l, Canvas& c, const Metrics& k) {
+  if (m.graph_type == kBarGraph) draw_bars(m, l, c, k.unit);
   for (int s = 0; s < m.num_sets() && m.graph_type != kBarGraph; ++s) {
-    const Pen pen = set_pen(m, s, unit);
+    const Pen pen = set_pen(m, s, k.unit);
     if (m.graph_type == kScatterGraph) {
-      draw_symbols(m, l, c, s, pen, symbol_base);
+      draw_symbols(m, l, c, s, pen, k.symbol_base);
     } else {
       draw_line_set(m, l, c, s, pen);
     }
   }
-  // A zero line when the values cross zero.
   if (l.y.min < 0.0 && l.y.max > 0.0) {
-    c.set_pen({QColor(110, 110, 110), 0.8 * unit, Dash::kSolid});
-    c.line({pa.left(), l.map_y(0.0)}, {pa.right(), l.map_y(0.0)});
+    c.set_pen({QColor(110, 110, 110), 0.8 * k.unit, Dash::kSolid});
+    c.line({l.plot.left(), l.map_y(0.0)}, {l.plot.right(), l.map_y(0.0)});
   }
+}
 
-  // Frame, y axis.
-  const Pen axis_pen{Qt::black, 1.0 * unit, Dash::kSolid};
-  c.set_pen(axis_pen);
+/// The frame around the plot area, and the y axis's ticks, labels and minor ticks.
+void draw_frame_and_y_axis(const GraphModel& m, const PlotLayout& l, Canvas& c, const Metrics& k) {
+  const QRectF& pa = l.plot;
+  c.set_pen(axis_pen(k));
   c.rect(pa);
   for (std::size_t i = 0; i < l.y.ticks.size(); ++i) {
     const double y = l.map_y(l.y.ticks[i]);
-    c.line({pa.left() - tick_len, y}, {pa.left(), y});
-    c.text({pa.left() - tick_len - 0.3 * tick_h, y}, tick_text(l.y.ticks[i], l.y), TextRole::kTickLabel,
+    c.line({pa.left() - k.tick_len, y}, {pa.left(), y});
+    c.text({pa.left() - k.tick_len - 0.3 * k.tick_h, y}, tick_text(l.y.ticks[i], l.y), TextRole::kTickLabel,
            HAlign::kRight, VAlign::kCenter);
     if (m.y_axis_minor_ticks != 0 && i + 1 < l.y.ticks.size()) {
-      const int k = std::abs(m.y_axis_minor_ticks) + 1;
-      for (int j = 1; j < k; ++j) {
-        const double ym = l.map_y(l.y.ticks[i] + l.y.step * j / k);
-        c.line({pa.left() - tick_len * 0.5, ym}, {pa.left(), ym});
+      const int n = std::abs(m.y_axis_minor_ticks) + 1;
+      for (int j = 1; j < n; ++j) {
+        const double ym = l.map_y(l.y.ticks[i] + l.y.step * j / n);
+        c.line({pa.left() - k.tick_len * 0.5, ym}, {pa.left(), ym});
       }
     }
   }
+}
 
-  // X axis: ticks and labels.
-  const double label_y = pa.bottom() + tick_len + 0.2 * tick_h;
-  double last_label_end = -std::numeric_limits<double>::infinity();
-  const double last_label_x =
-      m.overlays.last_label.isEmpty() ? std::numeric_limits<double>::infinity() : l.map_x(m.num_points);
-  auto put_label = [&](double x, const QString& text) {
-    const double w = c.text_size(text, TextRole::kTickLabel).width();
-    const double gap = 0.6 * tick_h;
-    if (x - w / 2 < last_label_end + gap) return;  // would overlap the label before it
-    if (x + w / 2 + gap > last_label_x - tick_h) return;  // the rotated last label's place
-    c.text({x, label_y}, text, TextRole::kTickLabel, HAlign::kCenter, VAlign::kTop);
-    last_label_end = x + w / 2;
-  };
-  c.set_pen(axis_pen);
+/// Puts the x labels under the axis from left to right, leaving out a label that would
+/// overlap the one before it or the place of the rotated last label.
+class XLabels {
+ public:
+  XLabels(const GraphModel& m, const PlotLayout& l, Canvas& c, const Metrics& k)
+      : c_(c), tick_h_(k.tick_h), y_(l.plot.bottom() + k.tick_len + 0.2 * k.tick_h),
+        last_label_x_(m.overlays.last_label.isEmpty() ? std::numeric_limits<double>::infinity()
+                                                      : l.map_x(m.num_points)) {}
+
+  void put(double x, const QString& text) {
+    const double w = c_.text_size(text, TextRole::kTickLabel).width();
+    const double gap = 0.6 * tick_h_;
+    if (x - w / 2 < last_end_ + gap) return;
+    if (x + w / 2 + gap > last_label_x_ - tick_h_) return;
+    c_.text({x, y_}, text, TextRole::kTickLabel, HAlign::kCenter, VAlign::kTop);
+    last_end_ = x + w / 2;
+  }
+
+ private:
+  Canvas& c_;
+  double tick_h_;                 ///< height of a tick label
+  double y_;                      ///< top of the labels
+  double last_label_x_;           ///< x of the rotated last label; infinity: none
+  double last_end_ = -std::numeric_limits<double>::infinity();  ///< right end of the label before
+};
+
+/// A point axis: a tick at every `TickEvery`-th point (minor ticks between), a label at
+/// every `LabelEvery`-th.
+void draw_point_axis(const GraphModel& m, const PlotLayout& l, Canvas& c, const Metrics& k, XLabels& labels) {
+  const QRectF& pa = l.plot;
+  const int every = std::max(1, m.label_every);
+  const int tick_every = std::max(1, m.ticks == 3 ? every : m.tick_every);
+  const bool minor = m.x_axis_minor_ticks != 0 && tick_every > 1;
+  for (int p = 0; p < m.num_points; ++p) {
+    const double x = l.map_x(p + 1);
+    if (x < pa.left() - 0.5 || x > pa.right() + 0.5) continue;
+    if (p % tick_every == 0) {
+      c.line({x, pa.bottom()}, {x, pa.bottom() + k.tick_len});
+    } else if (minor) {
+      c.line({x, pa.bottom()}, {x, pa.bottom() + k.tick_len * 0.5});
+    }
+    if (p % every == 0) labels.put(x, point_label(m, p));
+  }
+}
+
+/// A value axis: ticks and labels at the scale's ticks, minor ticks between.
+void draw_value_axis(const GraphModel& m, const PlotLayout& l, Canvas& c, const Metrics& k, XLabels& labels) {
+  const QRectF& pa = l.plot;
+  for (std::size_t i = 0; i < l.x.ticks.size(); ++i) {
+    const double x = l.map_x(l.x.ticks[i]);
+    c.line({x, pa.bottom()}, {x, pa.bottom() + k.tick_len});
+    labels.put(x, tick_text(l.x.ticks[i], l.x));
+    if (m.x_axis_minor_ticks != 0 && i + 1 < l.x.ticks.size()) {
+      const int n = std::abs(m.x_axis_minor_ticks) + 1;
+      for (int j = 1; j < n; ++j) {
+        const double xm = l.map_x(l.x.ticks[i] + l.x.step * j / n);
+        c.line({xm, pa.bottom()}, {xm, pa.bottom() + k.tick_len * 0.5});
+      }
+    }
+  }
+}
+
+void draw_x_axis(const GraphModel& m, const PlotLayout& l, Canvas& c, const Metrics& k) {
+  XLabels labels(m, l, c, k);
+  c.set_pen(axis_pen(k));
   if (l.point_axis) {
-    const int n = m.num_points;
-    const int every = std::max(1, m.label_every);
-    const int tick_every = std::max(1, m.ticks == 3 ? every : m.tick_every);
-    const bool minor = m.x_axis_minor_ticks != 0 && tick_every > 1;
-    for (int p = 0; p < n; ++p) {
-      const double x = l.map_x(p + 1);
-      if (x < pa.left() - 0.5 || x > pa.right() + 0.5) continue;
-      if (p % tick_every == 0) {
-        c.line({x, pa.bottom()}, {x, pa.bottom() + tick_len});
-      } else if (minor) {
-        c.line({x, pa.bottom()}, {x, pa.bottom() + tick_len * 0.5});
-      }
-      if (p % every == 0) put_label(x, point_label(m, p));
-    }
+    draw_point_axis(m, l, c, k, labels);
   } else {
-    for (std::size_t i = 0; i < l.x.ticks.size(); ++i) {
-      const double x = l.map_x(l.x.ticks[i]);
-      c.line({x, pa.bottom()}, {x, pa.bottom() + tick_len});
-      put_label(x, tick_text(l.x.ticks[i], l.x));
-      if (m.x_axis_minor_ticks != 0 && i + 1 < l.x.ticks.size()) {
-        const int k = std::abs(m.x_axis_minor_ticks) + 1;
-        for (int j = 1; j < k; ++j) {
-          const double xm = l.map_x(l.x.ticks[i] + l.x.step * j / k);
-          c.line({xm, pa.bottom()}, {xm, pa.bottom() + tick_len * 0.5});
-        }
-      }
-    }
+    draw_value_axis(m, l, c, k, labels);
   }
+}
 
-  // Titles.
-  for (qsizetype i = 0; i < title_lines.size(); ++i)
-    c.text({b.center().x(), b.top() + pad + i * c.font_height(TextRole::kTitle)}, title_lines[i], TextRole::kTitle,
-           HAlign::kCenter, VAlign::kTop);
-  double below = pa.bottom() + label_room;
+/// The graph's title, the bottom title and the left title; returns where the space under
+/// the bottom title begins.
+double draw_titles(const GraphModel& m, const PlotLayout& l, Canvas& c, const Metrics& k, const Frame& f) {
+  const QRectF& b = k.bounds;
+  for (qsizetype i = 0; i < f.title_lines.size(); ++i)
+    c.text({b.center().x(), b.top() + k.pad + i * c.font_height(TextRole::kTitle)}, f.title_lines[i],
+           TextRole::kTitle, HAlign::kCenter, VAlign::kTop);
+  double below = l.plot.bottom() + f.label_room;
   if (!m.bottom_title.trimmed().isEmpty()) {
-    c.text({pa.center().x(), below + 0.1 * tick_h}, m.bottom_title.trimmed(), TextRole::kAxisTitle, HAlign::kCenter,
-           VAlign::kTop);
+    c.text({l.plot.center().x(), below + 0.1 * k.tick_h}, m.bottom_title.trimmed(), TextRole::kAxisTitle,
+           HAlign::kCenter, VAlign::kTop);
     below += c.font_height(TextRole::kAxisTitle) * 1.3;
   }
   if (!m.left_title.trimmed().isEmpty())
-    c.text({b.left() + pad, pa.center().y()}, m.left_title.trimmed(), TextRole::kAxisTitle, HAlign::kCenter,
+    c.text({b.left() + k.pad, l.plot.center().y()}, m.left_title.trimmed(), TextRole::kAxisTitle, HAlign::kCenter,
            VAlign::kTop, 90.0);
+  return below;
+}
 
-  // Legend, centred under the plot.
-  double row_y = below + 0.5 * pad;
+/// The legend's rows centred under the plot from `top` down: each entry a sample of its
+/// set (line, symbol or bar) and its text.
+void draw_legend(const GraphModel& m, Canvas& c, const Metrics& k, const Legend& legend, double top) {
+  double row_y = top + 0.5 * k.pad;
   for (std::size_t r = 0; r < legend.rows.size(); ++r, row_y += legend.row_height) {
-    double x = b.center().x() - legend.row_widths[r] / 2;
+    double x = k.bounds.center().x() - legend.row_widths[r] / 2;
     const double yc = row_y + legend.row_height / 2;
     for (int s : legend.rows[r]) {
-      const Pen pen = set_pen(m, s, unit);
+      const Pen pen = set_pen(m, s, k.unit);
       if (m.graph_type == kScatterGraph) {
         const Symbol symbol = symbol_of(m, s);
         use_symbol(c, symbol, pen);
-        mark(c, symbol, QPointF(x + legend.sample / 2, yc), symbol_base * std::max(10, m.symbol_size) / 200.0);
+        mark(c, symbol, QPointF(x + legend.sample / 2, yc), k.symbol_base * std::max(10, m.symbol_size) / 200.0);
         c.set_fill({});
       } else if (m.graph_type == kBarGraph) {
-        c.set_pen(axis_pen);
+        c.set_pen(axis_pen(k));
         c.set_fill({palette_color(s + 1).lighter(135)});
         c.rect(QRectF(x + legend.sample * 0.25, yc - legend.row_height * 0.3, legend.sample * 0.5,
                       legend.row_height * 0.6));
@@ -436,27 +505,48 @@ PlotLayout render(const GraphModel& m, Canvas& c) {
       x += c.text_size(m.sets[s].legend.trimmed(), TextRole::kLegend).width() + 3 * legend.gap;
     }
   }
+}
 
-  // The drawings added over the graph.
+/// The drawings added over the graph: the density curve, the marker line and the rotated
+/// last label.
+void draw_overlays(const GraphModel& m, const PlotLayout& l, Canvas& c, const Metrics& k) {
   GsLibrary gs(c, l);
   const Overlays& o = m.overlays;
   if (o.curve.size() >= 2) {
     gs.GSDataDim(static_cast<int>(o.curve.size()), 1);
     gs.GSDataAmp(o.curve);
     gs.GSDataScale(l.x.min, l.x.max);
-    Pen curve_pen{m.draw_style == 1 ? QColor(Qt::black) : palette_color(2), 2.0 * unit, Dash::kSolid};
+    Pen curve_pen{m.draw_style == 1 ? QColor(Qt::black) : palette_color(2), 2.0 * k.unit, Dash::kSolid};
     if (o.curve_pattern > 0) curve_pen.dash = static_cast<Dash>(o.curve_pattern % 5);
     gs.GSDataPatt(curve_pen);
     gs.GSXYGraph();
   }
   if (o.marker >= 1 && l.point_axis) {
-    c.set_pen({m.draw_style == 1 ? QColor(Qt::black) : QColor(90, 90, 90), 1.2 * unit, Dash::kDash});
+    c.set_pen({m.draw_style == 1 ? QColor(Qt::black) : QColor(90, 90, 90), 1.2 * k.unit, Dash::kDash});
     gs.GSLineAbs(o.marker, l.y.min, o.marker, l.y.max);
   }
   if (!o.last_label.isEmpty() && m.num_points >= 1) {
-    c.set_pen(axis_pen);
-    gs.GSRText({l.map_x(m.num_points), pa.bottom() + tick_len + 0.2 * tick_h}, o.last_label, 90.0);
+    c.set_pen(axis_pen(k));
+    gs.GSRText({l.map_x(m.num_points), l.plot.bottom() + k.tick_len + 0.2 * k.tick_h}, o.last_label, 90.0);
   }
+}
+
+}  // namespace
+
+PlotLayout render(const GraphModel& m, Canvas& c) {
+  const Metrics k = measure(m, c);
+  PlotLayout l;
+  l.y = y_scale(m);
+  l.x = x_scale(m, l.point_axis);
+  paint_background(c, k.bounds);
+  const Frame frame = lay_out_frame(m, c, k, l);
+  draw_grid(m, l, c, k);
+  draw_data(m, l, c, k);
+  draw_frame_and_y_axis(m, l, c, k);
+  draw_x_axis(m, l, c, k);
+  const double below = draw_titles(m, l, c, k, frame);
+  draw_legend(m, c, k, frame.legend, below);
+  draw_overlays(m, l, c, k);
   return l;
 }
 

@@ -56,6 +56,11 @@ Kind Plot::kind() const {
   return kind_code == kHorizonCode ? Kind::kTime : static_cast<Kind>(kind_code);
 }
 
+bool Plot::lag_order() const {
+  return kind_code == static_cast<int>(Kind::kTime) &&
+         second_title == plot_file::second_title(static_cast<int>(PlotType::kLagOrder), 0);
+}
+
 bool Plot::has_x_series() const {
   return kind_code == 1 || kind_code == 2 || kind_code == 3;
 }

@@ -97,6 +97,9 @@ struct Plot {
   Kind kind() const;
   /// True when the kind code is kHorizonCode.
   bool horizon() const { return kind_code == kHorizonCode; }
+  /// True for a time plot against the order of lags: kind 0 with the second title that
+  /// the lag-order type writes.
+  bool lag_order() const;
   /// True for kinds 1 to 3, whose last series is the x series.
   bool has_x_series() const;
   /// Series drawn: all series less the x series.

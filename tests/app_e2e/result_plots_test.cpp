@@ -1,6 +1,7 @@
 // Plots of estimation results as the user asks for them, with the real engine and dialog
 // library: the regressor of a recursive coefficient plot is chosen among the equation's
-// regressors, and impulse responses are drawn against their horizons.
+// regressors, impulse responses are drawn against their horizons and the residuals'
+// autocorrelations against the order of lags.
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
@@ -117,6 +118,45 @@ TEST(ResultPlots, ImpulseResponsesArePlottedAgainstTheHorizon) {
   ASSERT_TRUE(driver.finish()) << driver.failure() << "\nforms answered: " << driver.seen().size();
   ASSERT_EQ(labels.size(), 25u);
   for (std::size_t h = 0; h < labels.size(); ++h) EXPECT_EQ(labels[h], QString::number(h));
+}
+
+// The residual correlogram of a quarterly regression over 1960Q1-2008Q4 (196 observations,
+// so 28 orders): its bottom axis counts the orders 1..28, not the sample's quarters.
+TEST(ResultPlots, ResidualCorrelogramIsPlottedAgainstTheOrderOfLags) {
+  e2e::ShownWindow s;
+  ASSERT_TRUE(s.window.open_data_file(e2e::sample_file()));
+  s.window.method_action(MethodMenu::kUnivariate, 11)->trigger();
+  EstimationWindow* estimation = s.window.estimation();
+  QTest::keyClicks(estimation->nonlin(), "LC INPT LY INFL R");
+  estimation->period2()->setCurrentIndex(0);
+  estimation->period2()->lineEdit()->clear();
+  QTest::keyClicks(estimation->period2()->lineEdit(), "2008q4");
+
+  std::vector<QString> labels;
+  QString bottom_title;
+  DialogDriver driver(std::chrono::seconds(60));
+  driver.then("Tbegfin", [](QWidget* form) { click(form, "close"); })
+      .then("Tget1option", [](QWidget* form) { choose(form, "List/plot/save residuals and fitted values"); })
+      .then("Tget1option",
+            [](QWidget* form) { choose(form, "Plot the autocorrelation function and the spectrum of residuals"); })
+      .then("TGraForm",
+            [&](QWidget* form) {
+              if (const charts::GraphModel* m = graph_of(form)) {
+                labels = m->labels;
+                bottom_title = m->bottom_title;
+              }
+              dialog_driver::screenshot(form, "residual_correlogram");
+              click(form, "close");
+            })
+      .then("TGraForm", [](QWidget* form) { click(form, "close"); })
+      .then("Tget1option", [](QWidget* form) { choose(form, "Return to Post Regression Menu"); })
+      .then("Tget1option", [](QWidget* form) { choose(form, "Move to Backtracking Menu"); })
+      .then("Tget1option", [](QWidget* form) { choose(form, "Return to Single Equation Estimation Window"); });
+  ASSERT_TRUE(estimation->start());
+  ASSERT_TRUE(driver.finish()) << driver.failure() << "\nforms answered: " << driver.seen().size();
+  EXPECT_EQ(bottom_title, "Order of lags");
+  ASSERT_EQ(labels.size(), 28u);
+  for (std::size_t j = 0; j < labels.size(); ++j) EXPECT_EQ(labels[j], QString::number(j + 1));
 }
 
 }  // namespace

@@ -140,10 +140,13 @@ TEST(GraphOutput, ScreenshotOfEveryKind) {
   painter.drawLine(tile.width(), 0, tile.width(), sheet.height());
   for (int r = 1; r < 3; ++r) painter.drawLine(0, r * tile.height(), sheet.width(), r * tile.height());
   painter.end();
-  ASSERT_TRUE(sheet.save("graph_kinds.png"));
-  // The same time plot as a metafile, for review with an outside reader.
-  ASSERT_TRUE(charts::GSPicWrite(model_of(time_plot(), tile.width()), "time_plot.wmf", charts::kPicWmf, tile));
-  EXPECT_GT(QFile("graph_kinds.png").size(), 20000);
+  QTemporaryDir dir;
+  const QString sheet_file = dir.filePath("graph_kinds.png");
+  ASSERT_TRUE(sheet.save(sheet_file));
+  // The same time plot as a metafile.
+  ASSERT_TRUE(charts::GSPicWrite(model_of(time_plot(), tile.width()), dir.filePath("time_plot.wmf"),
+                                 charts::kPicWmf, tile));
+  EXPECT_GT(QFile(sheet_file).size(), 20000);
 }
 
 TEST(GraphOutput, BitmapLoadsAtItsSize) {

@@ -9,12 +9,15 @@
 #include <QPrinter>
 #include <QTemporaryDir>
 
+#include <cmath>
 #include <set>
 #include <string>
 #include <utility>
 
+#include "charts/graph_setup.h"
 #include "charts/recording_canvas.h"
 #include "charts/renderer.h"
+#include "shared/plot_file.h"
 
 namespace {
 
@@ -86,6 +89,46 @@ TEST(GraphPrint, BlackAndWhiteDrawsEachSeriesInBlackWithItsOwnPatternOrSymbol) {
     symbols.insert({r.op, r.fill.color.isValid()});
   }
   EXPECT_EQ(symbols.size(), 3u);
+}
+
+/// The grey a greyscale print gives `c`, 0 (black) to 255 (white): its luma with the
+/// weights of ITU-R BT.601.
+double print_grey(const QColor& c) { return 0.299 * c.red() + 0.587 * c.green() + 0.114 * c.blue(); }
+
+// The residuals with their two standard error bands, and the CUSUM with its two 5% bounds,
+// printed in colour or greyscale on a printer without colour: the upper and the lower line
+// come out as clearly different greys.
+TEST(GraphPrint, TheTwoBandsPrintAsDifferentGreys) {
+  const struct {
+    const char* head;
+    const char* names[3];
+  } plots[] = {
+      {" Plot of Residuals and Two Standard Error Bands\n *\n 0 3 4 0\n 4 1960 1\n",
+       {" Residuals", " 2*S.E.", " -2*S.E."}},
+      {" Plot of Cumulative Sum of Recursive Residuals\n"
+       " The straight lines represent critical bounds at 5% significance level\n 0 3 4 0\n 4 1960 1\n",
+       {"   ", "   ", "   "}},
+  };
+  const double values[3][4] = {{0.5, -0.2, 0.1, -0.4}, {2, 2, 2, 2}, {-2, -2, -2, -2}};
+  for (const auto& p : plots) {
+    std::string text = p.head;
+    for (int s = 0; s < 3; ++s) {
+      text += std::string(p.names[s]) + "\n";
+      for (double v : values[s]) text += " " + std::to_string(v) + "\n";
+    }
+    std::string error;
+    const auto plot = plot_file::parse(text, &error);
+    ASSERT_TRUE(plot) << error;
+    const charts::GraphModel m = charts::setup_graph(*plot, {}, charts::Variant::kMainWindow).model;
+    charts::RecordingCanvas canvas(QRectF(0, 0, 800, 500));
+    charts::render(m, canvas);
+    std::vector<QColor> band_colours;
+    for (const Recorded& r : canvas.of(Recorded::Op::kPolyline))
+      if (r.points.size() == 4 && std::abs(r.points[0].y() - r.points[3].y()) < 1e-9) band_colours.push_back(r.pen.color);
+    ASSERT_EQ(band_colours.size(), 2u) << p.head;
+    EXPECT_GE(std::abs(print_grey(band_colours[0]) - print_grey(band_colours[1])), 40.0)
+        << p.head << band_colours[0].name().toStdString() << " " << band_colours[1].name().toStdString();
+  }
 }
 
 }  // namespace

@@ -5,14 +5,29 @@
 #include <QApplication>
 #include <QFile>
 #include <QFileDialog>
+#include <QLineEdit>
 #include <QTemporaryDir>
-#include <QTimer>
 
 #include <cstdlib>
 
 #include "shared/dialog_folder.h"
+#include "tests/support/qt/shown_forms.h"
 
 namespace {
+
+/// Types `path` into a file dialog's name box and presses Enter there; any other form is
+/// closed with a failure.
+void type_file_name(QWidget* form, const QString& path) {
+  auto* dialog = qobject_cast<QFileDialog*>(form);
+  auto* name = dialog != nullptr ? dialog->findChild<QLineEdit*>("fileNameEdit") : nullptr;
+  if (name == nullptr) {
+    ADD_FAILURE() << "not a file dialog with a name box";
+    form->close();
+    return;
+  }
+  name->setText(path);
+  static_cast<QDialog*>(dialog)->accept();
+}
 
 TEST(GraphServices, ReadsTheGraphSettingsOfTheIniFile) {
   QTemporaryDir dir;
@@ -39,17 +54,10 @@ TEST(GraphServices, SaveDialogOpensInTheLastFolderUsed) {
   QTemporaryDir pictures;
   dialog_folder::remember_file(QFile::encodeName(data.filePath("macro.zvd")).toStdString());
   QString opened_in;
-  QTimer answer;
-  QObject::connect(&answer, &QTimer::timeout, [&] {
-    auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
-    if (dialog == nullptr || !dialog->isVisible()) return;
-    // Answered again at each tick until the dialog closes: the folder the dialog loads in
-    // the background may reset the name box between the typing and the Enter.
-    if (opened_in.isEmpty()) opened_in = dialog->directory().absolutePath();
-    dialog->selectFile(pictures.filePath("fit.png"));
-    static_cast<QDialog*>(dialog)->accept();  // as pressing Enter in the name box
+  zv_qt_test::ShownForms answer([&](QWidget* form) {
+    if (auto* dialog = qobject_cast<QFileDialog*>(form)) opened_in = dialog->directory().absolutePath();
+    type_file_name(form, pictures.filePath("fit.png"));
   });
-  answer.start(5);
   charts::DesktopGraphServices services;
   const QString chosen = services.save_file_name(nullptr, "PNG files (*.png)|*.png", "png");
   EXPECT_EQ(opened_in.toStdString(), data.path().toStdString());
@@ -68,16 +76,13 @@ TEST(GraphServices, ABareNameGetsItsExtensionInLowerCase) {
     const char* saved;
   } cases[] = {{0, "fit.bmp"}, {1, "fit.wmf"}, {2, "fit.out"}};
   for (const auto& c : cases) {
-    QTimer answer;
-    QObject::connect(&answer, &QTimer::timeout, [&] {
-      auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
-      if (dialog == nullptr || !dialog->isVisible()) return;  // answered until it closes
-      dialog->selectNameFilter(dialog->nameFilters().value(c.type));
-      emit dialog->filterSelected(dialog->selectedNameFilter());
-      dialog->selectFile(dir.filePath("fit"));
-      static_cast<QDialog*>(dialog)->accept();
+    zv_qt_test::ShownForms answer([&](QWidget* form) {
+      if (auto* dialog = qobject_cast<QFileDialog*>(form)) {
+        dialog->selectNameFilter(dialog->nameFilters().value(c.type));
+        emit dialog->filterSelected(dialog->selectedNameFilter());
+      }
+      type_file_name(form, dir.filePath("fit"));
     });
-    answer.start(5);
     charts::DesktopGraphServices services;
     EXPECT_EQ(services.save_file_name(nullptr, filter, "OUT").toStdString(), dir.filePath(c.saved).toStdString());
   }

@@ -9,9 +9,9 @@
 #include <QDialog>
 #include <QImage>
 #include <QLineEdit>
-#include <QTimer>
 
 #include "shared/plot_file.h"
+#include "tests/support/qt/shown_forms.h"
 
 namespace {
 
@@ -24,21 +24,23 @@ charts::GraphSetup setup() {
 TEST(GraphWidget, ToolbarChangesTheGraph) {
   charts::GraphWidget widget;
   widget.set_graph(setup());
-  QTimer::singleShot(0, [] {
-    auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
-    ASSERT_NE(dialog, nullptr);
-    dialog->findChild<QLineEdit*>("title")->setText("Fitted values");
-    auto* type = dialog->findChild<QComboBox*>("type");
-    type->setCurrentIndex(type->findData(charts::kBarGraph));
-    dialog->findChild<QCheckBox*>("mono")->setChecked(true);
-    dialog->accept();
-  });
-  widget.set_property_pages(2);
+  {
+    zv_qt_test::ShownForms answer([](QWidget* form) {
+      auto* dialog = qobject_cast<QDialog*>(form);
+      ASSERT_NE(dialog, nullptr);
+      dialog->findChild<QLineEdit*>("title")->setText("Fitted values");
+      auto* type = dialog->findChild<QComboBox*>("type");
+      type->setCurrentIndex(type->findData(charts::kBarGraph));
+      dialog->findChild<QCheckBox*>("mono")->setChecked(true);
+      dialog->accept();
+    });
+    widget.set_property_pages(2);
+  }
   EXPECT_EQ(widget.model().graph_title, "Fitted values");
   EXPECT_EQ(widget.model().graph_type, charts::kBarGraph);
   EXPECT_EQ(widget.model().draw_style, 1);
 
-  QTimer::singleShot(0, [] { qobject_cast<QDialog*>(QApplication::activeModalWidget())->reject(); });
+  zv_qt_test::ShownForms cancel([](QWidget* form) { qobject_cast<QDialog*>(form)->reject(); });
   widget.model().graph_title = "Kept";
   widget.set_property_pages(2);
   EXPECT_EQ(widget.model().graph_title, "Kept");  // cancelled: nothing changes

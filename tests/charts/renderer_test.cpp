@@ -125,6 +125,45 @@ TEST(Renderer, MarkerLineStandsAtItsPoint) {
   EXPECT_EQ(l.x.max, 6.0);
 }
 
+// The residual correlogram: 28 autocorrelations of a quarterly sample from 1960Q1. The
+// bottom axis counts the orders 1, 2, ..., 28, in both graph windows; the data's dates
+// appear nowhere on it.
+TEST(Renderer, LagOrderPlotIsNumberedByTheOrder) {
+  std::string text =
+      " Autocorrelation function of residuals, sample from 1960Q1 to 2008Q4\n Order of lags\n 0 1 28 0\n"
+      " 4 1960 1\n   \n";
+  for (int j = 1; j <= 28; ++j) text += " " + std::to_string(0.9 - 0.03 * j) + "\n";
+  for (const charts::Variant variant : {charts::Variant::kMainWindow, charts::Variant::kModal}) {
+    std::string error;
+    const auto plot = plot_file::parse(text, &error);
+    ASSERT_TRUE(plot) << error;
+    charts::GraphSetup g = charts::setup_graph(*plot, {}, variant);
+    charts::lay_out_labels(g, 800);
+    charts::RecordingCanvas c(QRectF(0, 0, 800, 500));
+    const charts::PlotLayout l = charts::render(g.model, c);
+    EXPECT_EQ(g.model.bottom_title, "Order of lags");
+    std::vector<QString> under_axis;
+    QString turned;
+    for (const Recorded& r : c.texts(TextRole::kTickLabel)) {
+      if (r.angle == 90.0) turned = r.text;
+      else if (r.at.y() > l.plot.bottom()) under_axis.push_back(r.text);
+    }
+    ASSERT_FALSE(under_axis.empty());
+    EXPECT_EQ(under_axis.front().toStdString(), "1");
+    for (const QString& label : under_axis) {
+      bool whole = false;
+      const int order = label.toInt(&whole);
+      EXPECT_TRUE(whole && order >= 1 && order <= 28) << label.toStdString();
+    }
+    for (const Recorded& r : c.texts(TextRole::kTickLabel)) {
+      if (r.text == "5") {
+        EXPECT_DOUBLE_EQ(r.at.x(), l.map_x(5));
+      }
+    }
+    EXPECT_EQ(turned.toStdString(), "28");
+  }
+}
+
 std::string histogram_text() {
   std::string t = " Histogram and Normal curve for variable X\n *\n 4 1 4 0\n 1 1 1\n X\n 2\n 5\n 4\n 1\n";
   for (const char* v : {" -1.5\n", " -0.5\n", " 0.5\n", " 1.5\n"}) t += v;

@@ -1,8 +1,11 @@
 // Drives modal forms as a user would: a queue of steps, each naming the form it expects
-// (object name or class) and acting on it (typing, ticking, clicking). Steps run from the
-// event loop, so a click that opens a nested modal form is answered by the next step.
-// When the deadline passes, or a form comes that no step expects, every open modal form
-// is closed and the driver reports the failure, so a test never hangs.
+// (object name or class) and acting on it (typing, ticking, clicking). A step runs on the
+// modal form on top when a form has been shown and waits in its own event loop, or when
+// the step before has ended: a click that opens a nested modal form is answered by the
+// next step, and the form under it by the step after that once the nested form is gone.
+// No timer decides when a step runs. When the deadline passes, or a form comes that no
+// step expects, every open modal form is closed and the driver reports the failure, so a
+// test never hangs.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -18,10 +21,13 @@
 #include <QTest>
 #include <QTimer>
 #include <QWidget>
+#include <algorithm>
 #include <chrono>
 #include <deque>
 #include <functional>
 #include <vector>
+
+#include "tests/support/qt/shown_forms.h"
 
 namespace dialog_driver {
 
@@ -30,16 +36,16 @@ using Action = std::function<void(QWidget*)>;
 class DialogDriver {
  public:
   explicit DialogDriver(std::chrono::milliseconds deadline = std::chrono::seconds(20)) {
-    poll_.setInterval(5);
-    QObject::connect(&poll_, &QTimer::timeout, [this] { poll(); });
-    poll_.start();
     deadline_.setSingleShot(true);
     QObject::connect(&deadline_, &QTimer::timeout, [this] {
       fail("the deadline passed with " + std::to_string(steps_.size()) + " step(s) left");
     });
     deadline_.start(deadline);
   }
-  ~DialogDriver() { close_all(); }
+  ~DialogDriver() {
+    shown_.stop();
+    close_all();
+  }
   DialogDriver(const DialogDriver&) = delete;
   DialogDriver& operator=(const DialogDriver&) = delete;
 
@@ -53,7 +59,7 @@ class DialogDriver {
   bool done() const { return failure_.empty() && steps_.empty(); }
   /// Stops watching (another driver may take over) and tells whether the run was done.
   bool finish() {
-    poll_.stop();
+    shown_.stop();
     deadline_.stop();
     return done();
   }
@@ -87,14 +93,16 @@ class DialogDriver {
     close_all();
   }
 
-  void poll() {
-    if (queued_) return;
+  /// The next step for the modal form on top, unless its own step is still running. Runs
+  /// when a modal form has been shown and after each step, so that a form left open (or
+  /// uncovered by a nested form that closed) is the next step's.
+  void look() {
     QWidget* top = QApplication::activeModalWidget();
     if (top == nullptr || !top->isVisible()) return;
-    if (!acting_.empty() && acting_.back() == top) return;  // its step is still running
+    if (std::find(acting_.begin(), acting_.end(), top) != acting_.end()) return;  // its step still runs
     if (steps_.empty()) {
-      fail("an unexpected form " + top->objectName().toStdString() + " \"" +
-           top->windowTitle().toStdString() + "\"");
+      fail("an unexpected form " + top->objectName().toStdString() + " \"" + top->windowTitle().toStdString() +
+           "\"");
       return;
     }
     Step step = std::move(steps_.front());
@@ -104,24 +112,18 @@ class DialogDriver {
       return;
     }
     seen_.push_back(step.form.toStdString());
-    queued_ = true;
-    QPointer<QWidget> target(top);
-    QTimer::singleShot(0, [this, target, action = std::move(step.action)] {
-      queued_ = false;
-      if (!target) return;
-      acting_.push_back(target);
-      action(target);
-      acting_.pop_back();
-    });
+    acting_.push_back(top);
+    step.action(top);
+    acting_.pop_back();
+    if (QWidget* next = QApplication::activeModalWidget()) shown_.post(next);
   }
 
-  QTimer poll_;                              ///< looks for the top modal form
   QTimer deadline_;                          ///< ends a run that takes too long
   std::deque<Step> steps_;                   ///< steps not yet taken
   std::vector<QPointer<QWidget>> acting_;    ///< forms whose step is running (nested)
-  bool queued_ = false;                      ///< a step is about to run
   std::string failure_;                      ///< the first failure
   std::vector<std::string> seen_;            ///< forms acted on
+  zv_qt_test::ShownForms shown_{[this](QWidget*) { look(); }};  ///< looks again at each form shown
 };
 
 /// The child of `form` with this object name; a test failure when there is none.

@@ -3,6 +3,7 @@
 // extension keeps it as typed.
 #include <QFileDialog>
 #include <QString>
+#include <QTemporaryDir>
 
 #include <cstdlib>
 #include <string>
@@ -29,7 +30,9 @@ QString saved_name(pravel::FileRequest request, const QString& folder, const QSt
 }
 
 TEST(SaveExtensions, ABareNameGetsItsExtensionInLowerCaseOnEverySaveRoad) {
-  const QString folder = QString::fromLocal8Bit(std::getenv(temp_files::kSessionFolderVariable));
+  // A folder of its own: no file another test saved asks to be replaced.
+  const QTemporaryDir own;
+  const QString folder = own.path();
   const QString images = QStringLiteral(
       "PNG images (*.png)|*.png|SVG drawings (*.svg)|*.svg|PDF documents (*.pdf)|*.pdf|"
       "Bitmap files (*.BMP)|*.BMP|Windows metafiles (*.WMF)|*.WMF|Other files (*.*)|*.*");

@@ -135,6 +135,7 @@ TEST(TextEditor, RetrieveAndSaveEquationFiles) {
   const std::string path = session_folder() + "/model.EQU";
   std::ofstream(path, std::ios::binary) << "Y X1;X2;   \r\nZ ; W\n";
   const std::string saved = session_folder() + "/saved.LST";
+  std::filesystem::remove(saved);  // a run before this one saved it
   std::string block(3120, ' ');
   DialogDriver driver;
   driver.then("Teditor", [&](QWidget* form) { click(form, "retrieve"); });
@@ -172,6 +173,7 @@ TEST(TextEditor, SavingOverAFifoOrADeviceLinkIsRefused) {
   for (const zv_test::Special kind : {zv_test::Special::kFifo, zv_test::Special::kDeviceLink}) {
     SCOPED_TRACE(zv_test::special_name(kind));
     const std::filesystem::path target = std::filesystem::path(session_folder()) / (zv_test::special_name(kind) + ".EQU");
+    std::filesystem::remove(target);  // a run before this one may have left it
     ASSERT_TRUE(zv_test::make_special(kind, target));
     std::string block(3120, ' ');
     std::chrono::steady_clock::time_point start;

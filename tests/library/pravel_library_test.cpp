@@ -6,7 +6,6 @@
 
 #include <QApplication>
 #include <QGuiApplication>
-#include <QTimer>
 #include <QWidget>
 #include <cstdio>
 #include <cstdlib>
@@ -18,6 +17,7 @@
 #include "shared/pravel_api.h"
 #include "shared/qorv_api.h"
 #include "tests/library/dynamic_symbols.h"
+#include "tests/support/qt/shown_forms.h"
 
 namespace {
 
@@ -59,15 +59,17 @@ TEST(PravelLibrary, EngineRunsRequestsThroughTheRealLibrary) {
 
   // The request asks through the real forms: each one shown is closed, as a user
   // pressing Cancel would.
-  QTimer closer;
-  QObject::connect(&closer, &QTimer::timeout, [] {
-    if (QWidget* form = QApplication::activeModalWidget()) form->close();
-  });
-  closer.start(20);
+  zv_qt_test::ShownForms closer([](QWidget* form) { form->close(); });
   int16_t request = 3;
   driver(&request);
   closer.stop();
   EXPECT_EQ(request, 0);  // no plots kept
+  // The hourglass stays until the host ends the busy state, as the program does after
+  // every request.
+  auto stop_calc = reinterpret_cast<void (*)()>(dlsym(engine, "StopCalcP"));
+  ASSERT_NE(stop_calc, nullptr);
+  stop_calc();
+  EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
   int32_t capacity = 0;
   const int16_t slot_capacity = 23;
   ret_int(&capacity, &slot_capacity);

@@ -62,6 +62,7 @@ inline bool make_special(Special kind, const std::filesystem::path& path, const 
       fs::path device = "/dev/zero";
       if (running_as_root()) {
         device = path.string() + ".zero-device";
+        fs::remove(device, ec);  // the node of an earlier run at this path
         if (::mknod(device.c_str(), S_IFCHR | 0666, ::makedev(1, 5)) != 0) return false;
       }
       fs::create_symlink(device, path, ec);
