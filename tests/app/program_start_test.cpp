@@ -20,6 +20,7 @@
 #include <thread>
 
 #include "app/options_dialog.h"
+#include "shared/dialog_folder.h"
 #include "shared/file_reading.h"
 #include "tests/app/app_test_support.h"
 
@@ -125,6 +126,9 @@ TEST(ProgramStart, AStartUpWarningWaitsPastTheSplashWindow) {
 void start_offscreen_program(QProcess& program, const fs::path& config, const fs::path& folder,
                    std::function<void()> in_child = {}, const QProcessEnvironment& extra = {}) {
   QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+  // The folder this test process last opened a file in is its own; a program the user
+  // starts has none.
+  environment.remove(QString::fromLatin1(dialog_folder::kFolderVariable));
   environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
   environment.insert(extra);
   environment.insert(QStringLiteral("XDG_CONFIG_HOME"), QString::fromStdString(config.string()));
