@@ -31,17 +31,20 @@ bool is_missing_text(std::string_view text) {
   return std::find(kMissingTexts.begin(), kMissingTexts.end(), upper) != kMissingTexts.end();
 }
 
+bool read_plain_number(std::string_view text, double& value) {
+  if (text.size() > 1 && text.front() == '+' && text[1] != '-') text.remove_prefix(1);
+  const char* end = text.data() + text.size();
+  const auto [ptr, ec] = std::from_chars(text.data(), end, value, std::chars_format::general);
+  return ec == std::errc{} && ptr == end && std::isfinite(value);
+}
+
 Cell read_cell(std::string_view text, double& value) {
   text = fixed_text::trim(text);
   if (is_missing_text(text)) {
     value = limits::kMissing;
     return Cell::kMissing;
   }
-  if (text.size() > 1 && text.front() == '+' && text[1] != '-') text.remove_prefix(1);
-  const char* end = text.data() + text.size();
-  const auto [ptr, ec] = std::from_chars(text.data(), end, value, std::chars_format::general);
-  if (ec != std::errc{} || ptr != end || !std::isfinite(value)) return Cell::kBad;
-  return Cell::kNumber;
+  return read_plain_number(text, value) ? Cell::kNumber : Cell::kBad;
 }
 
 }  // namespace qorv::data

@@ -13,6 +13,10 @@ enum class Cell { kNumber, kMissing, kBad };
 /// case.
 bool is_missing_text(std::string_view text);
 
+/// Reads a number in the "C" notation, a leading "+" allowed, the same in every locale:
+/// false unless the whole text is one finite number.
+bool read_plain_number(std::string_view text, double& value);
+
 /// Reads one data cell: a missing-value text gives the missing value 8934567.0, a number
 /// in the "C" notation (a leading "+" allowed, the same in every locale) its value;
 /// anything else is `Cell::kBad`.

@@ -1,12 +1,11 @@
 #include "engine/data/tsd_import.h"
 
 #include <algorithm>
-#include <charconv>
-#include <cmath>
 
 #include "engine/core/name_shift.h"
 #include "engine/core/path_in_message.h"
 #include "engine/data/calendar.h"
+#include "engine/data/cell_text.h"
 #include "engine/data/text_records.h"
 #include "shared/digit_text.h"
 #include "shared/fixed_text.h"
@@ -57,11 +56,7 @@ bool real_field(std::string_view field, double& value) {
       break;
     }
   }
-  std::string_view view = text;
-  if (view.size() > 1 && view.front() == '+') view.remove_prefix(1);
-  const char* end = view.data() + view.size();
-  const auto [ptr, ec] = std::from_chars(view.data(), end, value, std::chars_format::general);
-  return ec == std::errc{} && ptr == end && std::isfinite(value);
+  return read_plain_number(text, value);
 }
 
 /// The name field with "!" to "/" (but "."), ":" and a leading digit moved 32 places on.
