@@ -3,32 +3,62 @@
 #include "app/engine_link.h"
 #include "shared/exchange_slots.h"
 
+#include <type_traits>
+
 namespace zelvorin {
 
 namespace {
 
 constexpr std::string_view kPosition = "Position";
 
+/// Reads the row's key into its field; a missing or unreadable value, or a number below the
+/// row's minimum, leaves the default.
+void read_row(const ini::IniFile& file, const OptionRow& row, AppSettings& s) {
+  with_field(s, row.field,
+      [&](auto& value) {
+        using Value = std::remove_reference_t<decltype(value)>;
+        if constexpr (std::is_same_v<Value, bool>) {
+          value = file.get_bool(row.section, row.key, value);
+        } else if constexpr (std::is_same_v<Value, int>) {
+          const int read = file.get_int(row.section, row.key, value);
+          if (read >= row.minimum) value = read;
+        } else {
+          value = file.get_string(row.section, row.key, value);
+        }
+      });
+}
+
+void write_row(ini::IniFile& file, const OptionRow& row, const AppSettings& s) {
+  with_field(s, row.field,
+      [&](const auto& value) {
+        using Value = std::remove_cvref_t<decltype(value)>;
+        if constexpr (std::is_same_v<Value, bool>) file.set_bool(row.section, row.key, value);
+        else if constexpr (std::is_same_v<Value, int>) file.set_int(row.section, row.key, value);
+        else file.set_string(row.section, row.key, value);
+      });
+}
+
 }  // namespace
+
+int default_number(const OptionRow& row) {
+  const AppSettings defaults;
+  int number = 0;
+  with_field(defaults, row.field, [&](const auto& value) {
+    if constexpr (std::is_same_v<std::remove_cvref_t<decltype(value)>, int>) number = value;
+  });
+  return number;
+}
 
 AppSettings read_app_settings(const ini::IniFile& file) {
   AppSettings s;
-  s.greyscale = file.get_bool("Printing", "Greyscale", true);
-  s.position_default = file.get_bool(kPosition, "Default", true);
+  for (const OptionRow& row : kOptionRows) read_row(file, row, s);
   s.main = settings::window_place(file, "", s.main);
   s.maximized = file.get_bool(kPosition, "Maximized", false);
-  s.vars_on_top = file.get_bool(kPosition, "VarsWindowOnTop", false);
-  s.vars_default = file.get_bool(kPosition, "VarsDefault", true);
   s.vars = settings::window_place(file, "Vars", s.vars);
-  s.show_bubble = file.get_bool("Bubble", "Showbubble", false);
-  s.patterns = file.get_bool("Graphics", "Patterns", false);
-  s.last_label = file.get_bool("Graphics", "Lastlabel", true);
   s.workdir = file.get_string("Directories", "Workdir");
   s.temp_dir = settings::temp_dir(file);
-  s.printing = settings::printing(file);
   s.main_font = settings::main_font(file);
   s.fixed_font = settings::fixed_font(file);
-  s.clear_boxes = file.get_bool("Editors", "ClearBoxes", false);
   return s;
 }
 
@@ -46,27 +76,24 @@ void write_exit_settings(ini::IniFile& file, const AppSettings& s,
 
 void write_option_settings(ini::IniFile& file, const AppSettings& s, const StoredGeometry& main,
                            const std::optional<StoredGeometry>& vars) {
-  file.set_bool(kPosition, "Default", s.position_default);
+  for (const OptionRow& row : kOptionRows) write_row(file, row, s);
   settings::set_window_place(file, "", main);
-  file.set_bool(kPosition, "VarsWindowOnTop", s.vars_on_top);
-  file.set_bool(kPosition, "VarsDefault", s.vars_default);
-  file.set_bool("Graphics", "Patterns", s.patterns);
-  file.set_bool("Graphics", "Lastlabel", s.last_label);
   if (vars) settings::set_window_place(file, "Vars", *vars);
-  file.set_bool("Printing", "Greyscale", s.greyscale);
-  file.set_bool("Bubble", "Showbubble", s.show_bubble);
   file.set_string("Directories", "TempDir", s.temp_dir);
-  file.set_int("User", "NumLines", s.printing.lines_per_page);
-  file.set_bool("User", "PageNums", s.printing.page_numbers);
-  file.set_bool("User", "PrintDate", s.printing.print_date);
-  file.set_string("User", "UserName", s.printing.user_name);
   settings::set_main_font(file, s.main_font);
   settings::set_fixed_font(file, s.fixed_font);
-  file.set_bool("Editors", "ClearBoxes", s.clear_boxes);
 }
 
 void register_engine_settings(const AppSettings& s) {
-  engine::register_int(slots::kLinesPerPage, s.printing.lines_per_page);
+  for (const OptionRow& row : kOptionRows) {
+    if (row.slot == 0) continue;
+    with_field(s, row.field,
+        [&](const auto& value) {
+          using Value = std::remove_cvref_t<decltype(value)>;
+          if constexpr (std::is_same_v<Value, bool>) engine::register_int(row.slot, value ? slots::kTrue : 0);
+          else if constexpr (std::is_same_v<Value, int>) engine::register_int(row.slot, value);
+        });
+  }
 }
 
 QFont to_qfont(const settings::Font& font) {

@@ -50,7 +50,7 @@ bool DataGridModel::setData(const QModelIndex& index, const QVariant& value, int
   if (!index.isValid() || role != Qt::EditRole) return false;
   cell(index) = TextToValue(value.toString(), limits::kMissing);
   edited_ = true;
-  emit dataChanged(index, index, {Qt::DisplayRole, Qt::EditRole});
+  Q_EMIT dataChanged(index, index, {Qt::DisplayRole, Qt::EditRole});
   return true;
 }
 
@@ -63,7 +63,7 @@ void DataGridModel::paste(const GridBlock& block, int row, int column) {
       if (value) cell(index(row + i, column + j)) = *value;
     }
   edited_ = true;
-  emit dataChanged(index(row, column), index(row + block.rows - 1, column + block.columns - 1),
+  Q_EMIT dataChanged(index(row, column), index(row + block.rows - 1, column + block.columns - 1),
                    {Qt::DisplayRole, Qt::EditRole});
 }
 

@@ -3,6 +3,8 @@
 #include <QButtonGroup>
 
 #include <algorithm>
+#include <iterator>
+#include <type_traits>
 #include <QCheckBox>
 #include <QCoreApplication>
 #include <QDialogButtonBox>
@@ -31,19 +33,22 @@ namespace {
 constexpr int kOptionsHelp = 103;
 
 /// A framed pair of radio buttons; button 1 is `first`, button 0 is `second`.
-QGroupBox* radio_pair(const QString& title, const QString& first, const QString& second, bool first_checked,
-                      QButtonGroup*& group, QWidget* parent) {
-  auto* box = new QGroupBox(title, parent);
+QGroupBox* radio_pair(const OptionRow& row, bool first_checked, QWidget* parent) {
+  auto* box = new QGroupBox(QString::fromUtf8(row.label), parent);
   auto* layout = new QVBoxLayout(box);
-  group = new QButtonGroup(box);
-  auto* a = new QRadioButton(first, box);
-  auto* b = new QRadioButton(second, box);
+  auto* group = new QButtonGroup(box);
+  auto* a = new QRadioButton(QString::fromUtf8(row.first), box);
+  auto* b = new QRadioButton(QString::fromUtf8(row.second), box);
   group->addButton(a, 1);
   group->addButton(b, 0);
   (first_checked ? a : b)->setChecked(true);
   layout->addWidget(a);
   layout->addWidget(b);
   return box;
+}
+
+QString row_name(const OptionRow& row) {
+  return QString::fromUtf8(row.section) + QLatin1Char('/') + QString::fromUtf8(row.key);
 }
 
 QString font_text(const settings::Font& f) {
@@ -67,11 +72,12 @@ OptionsDialog::OptionsDialog(const AppSettings& current, const std::filesystem::
   tabs_->setObjectName("pages");
   tabs_->setUsesScrollButtons(false);  // every tab shows whole: the dialog is as wide as they are
   tabs_->setElideMode(Qt::ElideNone);
-  tabs_->addTab(startup_page(), QStringLiteral("Startup"));
-  tabs_->addTab(graphics_page(), QStringLiteral("Graphics"));
-  tabs_->addTab(bubble_page(), QStringLiteral("Bubble help"));
-  tabs_->addTab(printing_page(), QStringLiteral("Results printing"));
-  tabs_->addTab(editor_page(), QStringLiteral("Editor defaults"));
+  row_controls_.resize(std::size(kOptionRows), nullptr);
+  tabs_->addTab(build_page(OptionsPage::kStartup), QStringLiteral("Startup"));
+  tabs_->addTab(build_page(OptionsPage::kGraphics), QStringLiteral("Graphics"));
+  tabs_->addTab(build_page(OptionsPage::kBubble), QStringLiteral("Bubble help"));
+  tabs_->addTab(build_page(OptionsPage::kPrinting), QStringLiteral("Results printing"));
+  tabs_->addTab(build_page(OptionsPage::kEditor), QStringLiteral("Editor defaults"));
   tabs_->setCurrentIndex(std::clamp(page, 1, 5) - 1);
   // This run works in its own folder inside the temporary folder: show the folder itself.
   temp_at_open_ = settings_.temp_dir.empty() ? QString::fromStdString(temp_folder.parent_path().string())
@@ -86,16 +92,43 @@ OptionsDialog::OptionsDialog(const AppSettings& current, const std::filesystem::
   layout->addWidget(buttons);
 }
 
-QWidget* OptionsDialog::startup_page() {
+QWidget* OptionsDialog::build_page(OptionsPage which) {
   auto* page = new QWidget(this);
-  auto* layout = new QVBoxLayout(page);
-  layout->addWidget(radio_pair(QStringLiteral("Main window position"), QStringLiteral("Use defaults"),
-                               QStringLiteral("Use previous values"), settings_.position_default, position_, page));
-  layout->addWidget(radio_pair(QStringLiteral("Variables window"), QStringLiteral("Always on top"),
-                               QStringLiteral("Child window"), settings_.vars_on_top, vars_on_top_, page));
-  layout->addWidget(radio_pair(QStringLiteral("Variables window position"), QStringLiteral("Use defaults"),
-                               QStringLiteral("Use previous values"), settings_.vars_default, vars_default_, page));
-  auto* temp_box = new QGroupBox(QStringLiteral("Location for temporary files"), page);
+  auto* layout = new QFormLayout(page);
+  if (which == OptionsPage::kEditor) add_font_controls(*layout, *page);
+  for (const OptionRow& row : kOptionRows)
+    if (row.page == which) add_row_control(row, *layout, *page);
+  if (which == OptionsPage::kStartup) add_startup_controls(*layout, *page);
+  return page;
+}
+
+void OptionsDialog::add_row_control(const OptionRow& row, QFormLayout& layout, QWidget& page) {
+  QWidget* control = nullptr;
+  with_field(settings_, row.field, [&](const auto& value) {
+    using Value = std::remove_cvref_t<decltype(value)>;
+    if constexpr (std::is_same_v<Value, bool>) {
+      if (row.control == OptionControl::kRadioPair) {
+        control = radio_pair(row, value, &page);
+      } else {
+        auto* box = new QCheckBox(QString::fromUtf8(row.label), &page);
+        box->setChecked(value);
+        control = box;
+      }
+      layout.addRow(control);
+    } else {
+      QString text;
+      if constexpr (std::is_same_v<Value, int>) text = QString::number(value);
+      else text = QString::fromStdString(value);
+      control = new QLineEdit(text, &page);
+      layout.addRow(QString::fromUtf8(row.label), control);
+    }
+  });
+  control->setObjectName(row_name(row));
+  row_controls_[static_cast<std::size_t>(&row - std::data(kOptionRows))] = control;
+}
+
+void OptionsDialog::add_startup_controls(QFormLayout& layout, QWidget& page) {
+  auto* temp_box = new QGroupBox(QStringLiteral("Location for temporary files"), &page);
   auto* temp_row = new QHBoxLayout(temp_box);
   temp_ = new QLineEdit(temp_box);
   temp_->setObjectName(QStringLiteral("tempFolder"));
@@ -104,75 +137,49 @@ QWidget* OptionsDialog::startup_page() {
   connect(browse, &QPushButton::clicked, this, &OptionsDialog::choose_temp_folder);
   temp_row->addWidget(temp_);
   temp_row->addWidget(browse);
-  layout->addWidget(temp_box);
-  associate_ = new QCheckBox(QStringLiteral("Associate ZVD files with Zelvorin"), page);
+  layout.addRow(temp_box);
+  associate_ = new QCheckBox(QStringLiteral("Associate ZVD files with Zelvorin"), &page);
   associate_->setChecked(associated_at_open_);
-  layout->addWidget(associate_);
-  layout->addStretch();
-  return page;
+  layout.addRow(associate_);
 }
 
-QWidget* OptionsDialog::graphics_page() {
-  auto* page = new QWidget(this);
-  auto* layout = new QVBoxLayout(page);
-  layout->addWidget(radio_pair(QStringLiteral("Printing graphs"), QStringLiteral("Colour or greyscale"),
-                               QStringLiteral("Black-and-white symbols or patterns"), settings_.greyscale, greyscale_,
-                               page));
-  layout->addWidget(radio_pair(QStringLiteral("Multiple line graphs"), QStringLiteral("Use patterned lines"),
-                               QStringLiteral("Use thin/thick lines"), settings_.patterns, patterns_, page));
-  last_label_ = new QCheckBox(QStringLiteral("Force labelling of last data point"), page);
-  last_label_->setChecked(settings_.last_label);
-  layout->addWidget(last_label_);
-  layout->addStretch();
-  return page;
-}
-
-QWidget* OptionsDialog::bubble_page() {
-  auto* page = new QWidget(this);
-  auto* layout = new QVBoxLayout(page);
-  bubble_ = new QCheckBox(QStringLiteral("Display bubble help"), page);
-  bubble_->setChecked(settings_.show_bubble);
-  layout->addWidget(bubble_);
-  layout->addStretch();
-  return page;
-}
-
-QWidget* OptionsDialog::printing_page() {
-  auto* page = new QWidget(this);
-  auto* layout = new QFormLayout(page);
-  page_numbers_ = new QCheckBox(QStringLiteral("Print page numbers"), page);
-  page_numbers_->setChecked(settings_.printing.page_numbers);
-  print_date_ = new QCheckBox(QStringLiteral("Print date and name of researcher"), page);
-  print_date_->setChecked(settings_.printing.print_date);
-  lines_ = new QLineEdit(QString::number(settings_.printing.lines_per_page), page);
-  user_ = new QLineEdit(QString::fromStdString(settings_.printing.user_name), page);
-  layout->addRow(page_numbers_);
-  layout->addRow(print_date_);
-  layout->addRow(QStringLiteral("Lines per page"), lines_);
-  layout->addRow(QStringLiteral("Name of researcher"), user_);
-  return page;
-}
-
-QWidget* OptionsDialog::editor_page() {
-  auto* page = new QWidget(this);
-  auto* layout = new QFormLayout(page);
+void OptionsDialog::add_font_controls(QFormLayout& layout, QWidget& page) {
   const auto font_row = [&](const QString& label, QLineEdit*& box, const settings::Font& font, bool fixed) {
     auto* row = new QHBoxLayout;
-    box = new QLineEdit(font_text(font), page);
+    box = new QLineEdit(font_text(font), &page);
     box->setReadOnly(true);
-    auto* button = new QPushButton(QStringLiteral("..."), page);
+    auto* button = new QPushButton(QStringLiteral("..."), &page);
     button->setObjectName(fixed ? QStringLiteral("chooseFixedFont") : QStringLiteral("chooseMainFont"));
     connect(button, &QPushButton::clicked, this, [this, fixed] { choose_font(fixed); });
     row->addWidget(box);
     row->addWidget(button);
-    layout->addRow(label, row);
+    layout.addRow(label, row);
   };
   font_row(QStringLiteral("Main font"), main_font_, settings_.main_font, false);
   font_row(QStringLiteral("Fixed font"), fixed_font_, settings_.fixed_font, true);
-  clear_boxes_ = new QCheckBox(QStringLiteral("Clear editor boxes on loading new data "), page);
-  clear_boxes_->setChecked(settings_.clear_boxes);
-  layout->addRow(clear_boxes_);
-  return page;
+}
+
+/// Fills the row's field from its control: a number that is not one, or is below the row's
+/// minimum, gives the field's default.
+void OptionsDialog::take_row_control(const OptionRow& row, const QWidget& control) {
+  with_field(settings_, row.field, [&](auto& value) {
+    using Value = std::remove_reference_t<decltype(value)>;
+    if constexpr (std::is_same_v<Value, bool>) {
+      if (row.control == OptionControl::kRadioPair)
+        value = control.findChild<QButtonGroup*>()->checkedId() == 1;
+      else
+        value = static_cast<const QCheckBox&>(control).isChecked();
+    } else {
+      const QString text = static_cast<const QLineEdit&>(control).text();
+      if constexpr (std::is_same_v<Value, int>) {
+        bool ok = false;
+        const int number = text.trimmed().toInt(&ok);
+        value = ok && number >= row.minimum ? number : default_number(row);
+      } else {
+        value = text.toStdString();
+      }
+    }
+  });
 }
 
 void OptionsDialog::choose_temp_folder() {
@@ -198,20 +205,7 @@ void OptionsDialog::choose_font(bool fixed) {
 bool OptionsDialog::associate() const { return associate_->isChecked(); }
 
 void OptionsDialog::accept() {
-  settings_.position_default = position_->checkedId() == 1;
-  settings_.vars_on_top = vars_on_top_->checkedId() == 1;
-  settings_.vars_default = vars_default_->checkedId() == 1;
-  settings_.greyscale = greyscale_->checkedId() == 1;
-  settings_.patterns = patterns_->checkedId() == 1;
-  settings_.last_label = last_label_->isChecked();
-  settings_.show_bubble = bubble_->isChecked();
-  settings_.printing.page_numbers = page_numbers_->isChecked();
-  settings_.printing.print_date = print_date_->isChecked();
-  bool ok = false;
-  const int lines = lines_->text().trimmed().toInt(&ok);
-  settings_.printing.lines_per_page = ok && lines > 0 ? lines : settings::kDefaultLinesPerPage;
-  settings_.printing.user_name = user_->text().toStdString();
-  settings_.clear_boxes = clear_boxes_->isChecked();
+  for (std::size_t i = 0; i < row_controls_.size(); ++i) take_row_control(kOptionRows[i], *row_controls_[i]);
   if (associate() != associated_at_open_) {
     const auto folders = association::user_folders();
     if (associate()) association::set(folders, program_path());

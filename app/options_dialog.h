@@ -1,14 +1,17 @@
-// The options dialog: the settings of "zelvorin.ini" on five pages.
+// The options dialog: the settings of "zelvorin.ini" on five pages. Each row of
+// `kOptionRows` is shown by the control it names (its object name is its key); the
+// temporary folder, the file association and the fonts are the pages' own controls.
 #pragma once
 
 #include <QDialog>
 
 #include <filesystem>
+#include <vector>
 
 #include "app/app_settings.h"
 
-class QButtonGroup;
 class QCheckBox;
+class QFormLayout;
 class QLineEdit;
 class QTabWidget;
 
@@ -35,34 +38,23 @@ class OptionsDialog : public QDialog {
   void accept() override;
 
  private:
-  QWidget* startup_page();
-  QWidget* graphics_page();
-  QWidget* bubble_page();
-  QWidget* printing_page();
-  QWidget* editor_page();
+  QWidget* build_page(OptionsPage which);
+  void add_row_control(const OptionRow& row, QFormLayout& layout, QWidget& page);
+  void add_startup_controls(QFormLayout& layout, QWidget& page);
+  void add_font_controls(QFormLayout& layout, QWidget& page);
+  void take_row_control(const OptionRow& row, const QWidget& control);
   void choose_temp_folder();
   void choose_font(bool fixed);
 
   AppSettings settings_;
   bool associated_at_open_ = false;
   QTabWidget* tabs_ = nullptr;
-  QButtonGroup* position_ = nullptr;
-  QButtonGroup* vars_on_top_ = nullptr;
-  QButtonGroup* vars_default_ = nullptr;
-  QButtonGroup* greyscale_ = nullptr;
-  QButtonGroup* patterns_ = nullptr;
+  std::vector<QWidget*> row_controls_;  ///< the control of each row of `kOptionRows`
   QLineEdit* temp_ = nullptr;
   QString temp_at_open_;  ///< the folder for temporary files shown at opening
   QCheckBox* associate_ = nullptr;
-  QCheckBox* last_label_ = nullptr;
-  QCheckBox* bubble_ = nullptr;
-  QCheckBox* page_numbers_ = nullptr;
-  QCheckBox* print_date_ = nullptr;
-  QLineEdit* lines_ = nullptr;
-  QLineEdit* user_ = nullptr;
   QLineEdit* main_font_ = nullptr;
   QLineEdit* fixed_font_ = nullptr;
-  QCheckBox* clear_boxes_ = nullptr;
 };
 
 }  // namespace zelvorin

@@ -36,7 +36,7 @@ QuitSignals::QuitSignals(QObject* parent) : QObject(parent) {
     char bytes[16];
     while (::read(pipe_ends[0], bytes, sizeof bytes) > 0) {
     }
-    emit quit_requested();
+    Q_EMIT quit_requested();
   });
   struct sigaction action {};
   action.sa_handler = on_quit_signal;

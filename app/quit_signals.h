@@ -21,7 +21,7 @@ class QuitSignals : public QObject {
   QuitSignals(const QuitSignals&) = delete;
   QuitSignals& operator=(const QuitSignals&) = delete;
 
- signals:
+ Q_SIGNALS:
   void quit_requested();
 
  private:

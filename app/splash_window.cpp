@@ -41,7 +41,7 @@ void SplashWindow::mousePressEvent(QMouseEvent*) { close(); }
 void SplashWindow::closeEvent(QCloseEvent* event) {
   if (!closed_) {
     closed_ = true;
-    emit closed();
+    Q_EMIT closed();
   }
   QSplashScreen::closeEvent(event);
 }

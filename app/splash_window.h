@@ -16,7 +16,7 @@ class SplashWindow : public QSplashScreen {
   /// True once the window has closed (it is deleted when control returns to an event loop).
   bool has_closed() const { return closed_; }
 
- signals:
+ Q_SIGNALS:
   /// Emitted once, when the window closes.
   void closed();
 

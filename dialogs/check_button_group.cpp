@@ -44,7 +44,7 @@ void CheckButtonGroup::set_items(const QStringList& items) {
     box->setObjectName(QStringLiteral("item%1").arg(i));
     connect(box, &QCheckBox::clicked, this, [this, i] {
       item_index_ = i;
-      emit clicked_item(i);
+      Q_EMIT clicked_item(i);
     });
     boxes_.push_back(box);
   }

@@ -48,7 +48,7 @@ class CheckButtonGroup : public QGroupBox {
 
   QCheckBox* box(int index) const;
 
- signals:
+ Q_SIGNALS:
   /// A box was clicked; the item index is now that box.
   void clicked_item(int index);
 

@@ -27,8 +27,8 @@ enum Option : int {
 /// 1003 Standard, White and Newey-West Adjusted Variance Menu: the variance matrix the
 /// post-regression pages are based on. The choice travels from the menu to the estimate of
 /// the matrix, the menu of the adjusted matrix and the note under its tables; the routines
-/// below switch over every choice, so a choice added here and left out of one of them
-/// fails the build.
+/// below (its menu line among them) switch over every choice, so a choice added here and
+/// left out of one of them fails the build.
 namespace variance {
 enum Choice : int {
   kBack = 0,
@@ -40,6 +40,21 @@ enum Choice : int {
   kNeweyWestParzen = 6,
   kChoiceCount  ///< not a choice: the number of options
 };
+
+/// The choice's line on the menu.
+constexpr const char* option_text(Choice choice) {
+  switch (choice) {
+    case kBack: return "Return to Post Regression Menu";
+    case kStandard: return "Standard variance-covariance matrix";
+    case kWhite: return "White heteroscedasticity adjusted";
+    case kNeweyWestEqual: return "Newey-West adjusted with equal weights";
+    case kNeweyWestBartlett: return "Newey-West adjusted with Bartlett weights";
+    case kNeweyWestTukey: return "Newey-West adjusted with Tukey weights";
+    case kNeweyWestParzen: return "Newey-West adjusted with Parzen weights";
+    case kChoiceCount: return "";
+  }
+  return "";
+}
 
 /// The choice of option `option` of the menu; `kBack` for a number that is none.
 constexpr Choice choice_of_option(int option) {

@@ -150,17 +150,16 @@ constexpr auto kPostRegressionOptions = std::to_array<KeyedOption<post_regressio
 static_assert(one_option_per_code(kPostRegressionOptions, 0, post_regression::kOptionCount),
               "the Post Regression Menu lists every option, in code order");
 
-constexpr auto kVarianceOptions = std::to_array<KeyedOption<variance::Choice>>({
-    {variance::kBack, "Return to Post Regression Menu"},
-    {variance::kStandard, "Standard variance-covariance matrix"},
-    {variance::kWhite, "White heteroscedasticity adjusted"},
-    {variance::kNeweyWestEqual, "Newey-West adjusted with equal weights"},
-    {variance::kNeweyWestBartlett, "Newey-West adjusted with Bartlett weights"},
-    {variance::kNeweyWestTukey, "Newey-West adjusted with Tukey weights"},
-    {variance::kNeweyWestParzen, "Newey-West adjusted with Parzen weights"},
-});
-static_assert(one_option_per_code(kVarianceOptions, 0, variance::kChoiceCount),
-              "the Standard, White and Newey-West Adjusted Variance Menu lists every variance choice, in code order");
+/// Made from the choices' own lines (engine/core/menu_options.h), where every choice has its
+/// words.
+constexpr auto kVarianceOptions = [] {
+  std::array<KeyedOption<variance::Choice>, variance::kChoiceCount> options{};
+  for (int option = 0; option < variance::kChoiceCount; ++option) {
+    const auto choice = static_cast<variance::Choice>(option);
+    options[static_cast<std::size_t>(option)] = {choice, variance::option_text(choice)};
+  }
+  return options;
+}();
 
 constexpr auto kBacktrackingOptions = std::to_array<KeyedOption<backtracking::Option>>({
     {backtracking::kActionMenu, " Return to Action Menu (Estimation and Hypotheses Testing)"},

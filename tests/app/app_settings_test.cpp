@@ -66,6 +66,8 @@ TEST(AppSettingsFile, EverySettingWrittenIsReadBackAsItWas) {
   const AppSettings s = every_setting_changed();
   EXPECT_TRUE(zelvorin::read_app_settings(written(s)) == s);
   EXPECT_TRUE(zelvorin::read_app_settings(written(AppSettings{})) == AppSettings{});
+  // The results pages are printed by what the page printer reads of the same file.
+  EXPECT_TRUE(settings::printing(written(s)) == s.printing);
 }
 
 TEST(AppSettingsFile, EveryKeyWrittenIsRead) {

@@ -398,12 +398,12 @@ TEST(VariablesWindow, ANameDoubleClickedOrDraggedGoesIntoTheEditingBoxes) {
   window.estimation_frame()->showNormal();
   QTableWidget* grid = window.variables_window()->grid();
   ASSERT_EQ(grid->item(1, 0)->text(), "LC");
-  emit grid->cellDoubleClicked(1, 0);
+  Q_EMIT grid->cellDoubleClicked(1, 0);
   EXPECT_EQ(window.command_editor()->memo()->toPlainText(), " LC ");
   EXPECT_EQ(window.estimation()->nonlin()->toPlainText(), " LC ");
   // A minimised window takes nothing.
   window.estimation_frame()->showMinimized();
-  emit grid->cellDoubleClicked(2, 0);
+  Q_EMIT grid->cellDoubleClicked(2, 0);
   EXPECT_EQ(window.estimation()->nonlin()->toPlainText(), " LC ");
 
   grid->setCurrentCell(2, 0);

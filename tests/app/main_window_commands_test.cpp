@@ -427,7 +427,7 @@ TEST(MainWindowWindows, WindowMenuFollowsTheChildWindows) {
   for (QAction* top : f.window.menuBar()->actions())
     if (top->text() == "&Window") menu = top->menu();
   ASSERT_NE(menu, nullptr);
-  emit menu->aboutToShow();  // the list of child windows is rebuilt as the menu opens
+  Q_EMIT menu->aboutToShow();  // the list of child windows is rebuilt as the menu opens
   EXPECT_TRUE(f.window.menu_action("&Window", "&Tile")->isEnabled());
   EXPECT_NE(f.window.menu_action("&Window", "Estimate/Predict - usmacro.zvd"), nullptr);
   f.window.estimation_frame()->showMinimized();

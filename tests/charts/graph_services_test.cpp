@@ -79,7 +79,7 @@ TEST(GraphServices, ABareNameGetsItsExtensionInLowerCase) {
     zv_qt_test::ShownForms answer([&](QWidget* form) {
       if (auto* dialog = qobject_cast<QFileDialog*>(form)) {
         dialog->selectNameFilter(dialog->nameFilters().value(c.type));
-        emit dialog->filterSelected(dialog->selectedNameFilter());
+        Q_EMIT dialog->filterSelected(dialog->selectedNameFilter());
       }
       type_file_name(form, dir.filePath("fit"));
     });

@@ -29,8 +29,8 @@ std::string slot_lines(const std::string& folder) {
 }
 
 /// The uses of each slot name ("kFrequency") the sources show. The program sets a slot
-/// with `register_int(slots::k...)` or puts it in a request's settings with
-/// `slot(slots::k...)`, and reads it with `retrieve_int` (or its `read` helper). The engine
+/// with `register_int(slots::k...)`, puts it in a request's settings with
+/// `slot(slots::k...)` or names it as an Options setting's slot (`.slot = slots::k...`), and reads it with `retrieve_int` (or its `read` helper). The engine
 /// writes a slot with `set_slot`, by assigning its element, or by answering it itself
 /// (`n == slots::k...) return`), and reads it everywhere else it names its value (presets,
 /// menu tables, settings it keeps).
@@ -42,7 +42,7 @@ std::map<std::string, unsigned> uses_in_sources() {
       uses[(*it)[1].str()] |= use;
   };
   const std::string program = slot_lines("app");
-  scan(program, R"(\b(?:register_int|slot)\(\s*slots::(k\w+))", slots::kProgramSets);
+  scan(program, R"((?:\b(?:register_int|slot)\(\s*|\.slot = )slots::(k\w+))", slots::kProgramSets);
   scan(program, R"(\b(?:retrieve_int|read)\(\s*slots::(k\w+))", slots::kProgramReads);
   const std::string engine = slot_lines("engine");
   // A slot's number compared (`!= slots::k...`) is no use of its value.
