@@ -123,6 +123,21 @@ template <typename T>
 constexpr bool holds(const SettingField& field) {
   return std::holds_alternative<T AppSettings::*>(field) || std::holds_alternative<T settings::Printing::*>(field);
 }
+constexpr bool same_name(std::string_view a, std::string_view b) {
+  const auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
+  if (a.size() != b.size()) return false;
+  for (std::size_t i = 0; i < a.size(); ++i)
+    if (lower(a[i]) != lower(b[i])) return false;
+  return true;
+}
+constexpr bool option_keys_distinct() {
+  for (std::size_t i = 0; i < std::size(kOptionRows); ++i)
+    for (std::size_t j = 0; j < i; ++j)
+      if (same_name(kOptionRows[i].section, kOptionRows[j].section) && same_name(kOptionRows[i].key, kOptionRows[j].key))
+        return false;
+  return true;
+}
+static_assert(option_keys_distinct(), "each Options row has a key of its own (keys are read in any case)");
 constexpr bool option_rows_well_formed() {
   for (const OptionRow& row : kOptionRows) {
     if (row.section.empty() || row.key.empty() || row.label.empty()) return false;

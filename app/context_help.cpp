@@ -1,7 +1,9 @@
 #include "app/context_help.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QKeyEvent>
+#include <QMenu>
 #include <QPointer>
 #include <QWidget>
 
@@ -26,6 +28,12 @@ class HelpKey : public QObject {
     auto* widget = static_cast<QWidget*>(watched);
     const int context = topic_at(widget);
     if (context == 0) return false;
+    if (qobject_cast<QMenu*>(widget) != nullptr) {
+      // The menus close, as choosing an item closes them, and the topic opens over the
+      // window they belong to.
+      while (widget != nullptr && qobject_cast<QMenu*>(widget) != nullptr) widget = widget->parentWidget();
+      while (QWidget* popup = QApplication::activePopupWidget()) popup->close();
+    }
     qtshared::help::show_topic(context, widget);
     return true;
   }
@@ -45,7 +53,18 @@ void set_topic(QWidget& widget, int context) {
   widget.setProperty(kTopicProperty, context);
 }
 
+void set_topic(QAction& action, int context) {
+  watch_help_key();
+  action.setProperty(kTopicProperty, context);
+}
+
 int topic_at(const QWidget* widget) {
+  if (const auto* menu = qobject_cast<const QMenu*>(widget)) {
+    for (const QAction* action : {menu->activeAction(), menu->menuAction()}) {
+      const int context = action != nullptr ? action->property(kTopicProperty).toInt() : 0;
+      if (context != 0) return context;
+    }
+  }
   for (const QWidget* w = widget; w != nullptr; w = w->isWindow() ? nullptr : w->parentWidget()) {
     const int context = w->property(kTopicProperty).toInt();
     if (context != 0) return context;

@@ -23,6 +23,7 @@
 #include "app/engine_link.h"
 #include "app/engine_request.h"
 #include "app/command_editor.h"
+#include "app/context_help.h"
 #include "app/estimation_window.h"
 #include "app/file_dialogs.h"
 #include "app/graph_window.h"
@@ -204,7 +205,7 @@ void MainWindow::create_menus() {
 void MainWindow::create_method_menu(MethodMenu menu) {
   const bool uni = menu == MethodMenu::kUnivariate;
   QMenu* top = menuBar()->addMenu(uni ? QStringLiteral("&Univariate") : QStringLiteral("&Multivariate"));
-  top->menuAction()->setProperty("helpContext", method_menu_help(menu));
+  context_help::set_topic(*top->menuAction(), method_menu_help(menu));
   QList<QAction*>& actions = method_actions_[uni ? 0 : 1];
   QMenu* group = nullptr;
   const char* group_caption = nullptr;
@@ -214,7 +215,7 @@ void MainWindow::create_method_menu(MethodMenu menu) {
       if (group_caption != item.group) {
         group = top->addMenu(QString::fromLatin1(item.group));
         group->menuAction()->setCheckable(true);
-        group->menuAction()->setProperty("helpContext", item.group_help);
+        context_help::set_topic(*group->menuAction(), item.group_help);
         group_caption = item.group;
         actions << group->menuAction();
       }
@@ -223,7 +224,7 @@ void MainWindow::create_method_menu(MethodMenu menu) {
     QAction* action = parent->addAction(QString::fromLatin1(item.caption));
     action->setCheckable(true);
     action->setData(item.tag);
-    action->setProperty("helpContext", item.help);
+    context_help::set_topic(*action, item.help);
     actions << action;
     connect(action, &QAction::triggered, this,
             [this, menu, &item, action] { choose_method(menu, item, action); });
@@ -485,7 +486,11 @@ void MainWindow::options_action(int page) {
   ini::IniFile file = ini::IniFile::load(ini_path_);
   const QRect r = geometry();
   write_option_settings(file, state_.settings, {r.left(), r.top(), r.width(), r.height()}, variables_geometry());
-  file.save();
+  std::string error;
+  // A file that could not be read at start was announced then, and is never written.
+  if (!file.save(&error) && file.read_error().empty())
+    warn(QStringLiteral("Unable to save the settings file %1 (%2) - the new options hold until Zelvorin is closed.")
+             .arg(qtshared::path_to_qt(ini_path_.string()), QString::fromStdString(error)));
   register_engine_settings(state_.settings);
 }
 

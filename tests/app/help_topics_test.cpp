@@ -7,6 +7,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMenu>
+#include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTest>
@@ -185,6 +187,50 @@ TEST(HelpTopics, F1OpensTheTopicOfTheWindowOrDialogWithTheFocus) {
   w.window.menu_action("&File", "&New...")->trigger();
   ASSERT_TRUE(driver.finish()) << driver.failure();
   EXPECT_EQ(opened, 20101);
+  close_help_window();
+}
+
+// F1 in an open method menu shows the highlighted item's topic (a submenu's own when the
+// submenu is highlighted, the menu's when nothing is), closes the menus and opens the help
+// over the main window.
+TEST(HelpTopics, F1InAMethodMenuOpensTheHighlightedItemsTopic) {
+  OpenWindow w;
+  QApplication::setActiveWindow(&w.window);
+  QAction* univariate = w.window.menu_action(QStringLiteral("&Univariate"), QStringLiteral("&1 Linear regression menu"));
+  ASSERT_NE(univariate, nullptr);
+  QMenu* linear = univariate->menu();
+  QMenu* top = nullptr;
+  for (QAction* a : w.window.findChildren<QMenuBar*>().value(0)->actions())
+    if (a->text() == QStringLiteral("&Univariate")) top = a->menu();
+  ASSERT_NE(top, nullptr);
+  QAction* iv = nullptr;
+  for (QAction* a : linear->actions())
+    if (a->text() == QStringLiteral("&2 Gen. Inst. Var. Method")) iv = a;
+  ASSERT_NE(iv, nullptr);
+  const struct {
+    const char* highlighted;
+    QMenu* menu;
+    QAction* item;
+    int topic;
+  } cases[] = {
+      {"nothing", top, nullptr, 2039},
+      {"the linear regression submenu", top, univariate, 2014},
+      {"the IV item", linear, iv, 20142},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.highlighted);
+    close_help_window();
+    top->popup(w.window.mapToGlobal(QPoint(10, 10)));
+    if (c.menu != top) c.menu->popup(w.window.mapToGlobal(QPoint(60, 30)));
+    c.menu->setActiveAction(c.item);
+    QTest::keyClick(c.menu, Qt::Key_F1);
+    EXPECT_EQ(qtshared::help::last_topic(), c.topic);
+    QWidget* help = open_help_window();
+    ASSERT_NE(help, nullptr);
+    EXPECT_EQ(help->parentWidget(), &w.window);
+    EXPECT_FALSE(top->isVisible());
+    EXPECT_FALSE(linear->isVisible());
+  }
   close_help_window();
 }
 

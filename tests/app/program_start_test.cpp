@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QMessageBox>
 #include <QProcess>
 #include <QPushButton>
@@ -290,6 +291,29 @@ TEST(ProgramStart, AnUnreadableSettingsFileIsReportedOnceAndNeverWritten) {
   EXPECT_EQ(messages.shown.size(), 1u);
   EXPECT_EQ(fs::file_size(home.ini()), size);
   EXPECT_TRUE(fs::is_regular_file(home.ini()));
+}
+
+// Options' OK that cannot write the settings file says so; the options hold for the run.
+TEST(ProgramStart, AnOptionsOkThatCannotWriteTheSettingsSaysSo) {
+  TestHome home;
+  const fs::path folder = home.path / "settings";
+  fs::create_directories(folder);
+  RecordedMessages messages;
+  MainWindow window(folder / "zelvorin.ini");
+  window.show();
+  // The folder gives way to a plain file: nothing can be written under it.
+  fs::remove_all(folder);
+  std::ofstream(folder) << "not a folder\n";
+  const OnShownDialog<OptionsDialog> ok([](OptionsDialog* dialog) {
+    dialog->findChild<QCheckBox*>(QStringLiteral("Bubble/Showbubble"))->click();
+    QMetaObject::invokeMethod(dialog, &QDialog::accept, Qt::QueuedConnection);
+  });
+  window.menu_action(QStringLiteral("&Options"), QStringLiteral("&Bubble help..."))->trigger();
+  ASSERT_EQ(messages.shown.size(), 1u);
+  EXPECT_TRUE(messages.shown[0].startsWith(QStringLiteral("Unable to save the settings file ") +
+                                           QString::fromStdString((folder / "zelvorin.ini").string())))
+      << messages.shown[0].toStdString();
+  EXPECT_EQ(window.toolTipDuration(), -1);  // bubble help shown from now on
 }
 
 }  // namespace
