@@ -138,10 +138,20 @@ constexpr MatrixHeaderWords matrix_header_words(Choice choice) {
   return {};
 }
 
-/// The title of menu 1033 for the adjusted matrix of `choice`.
+/// The title of menu 1033 for the adjusted matrix of `choice` (White's for a choice that
+/// adjusts nothing).
 constexpr const char* adjusted_menu_title(Choice choice) {
-  return asks_truncation(choice) ? "Newey-West Adjusted Variance-Covariance Matrix"
-                                 : "White Adjusted Variance-Covariance Matrix";
+  switch (choice) {
+    case kNeweyWestEqual:
+    case kNeweyWestBartlett:
+    case kNeweyWestTukey:
+    case kNeweyWestParzen: return "Newey-West Adjusted Variance-Covariance Matrix";
+    case kBack:
+    case kStandard:
+    case kWhite:
+    case kChoiceCount: return "White Adjusted Variance-Covariance Matrix";
+  }
+  return "";
 }
 }  // namespace variance
 

@@ -1,5 +1,5 @@
-// The White and Newey-West adjusted variance matrix of the current estimate: the lag-window
-// sandwich fed from the estimation state (regressors, instruments or the non-linear
+// The adjusted variance matrix of the current estimate (a covariance choice that adjusts the
+// standard matrix): the sandwich fed from the estimation state (regressors, instruments or the non-linear
 // Jacobian, residuals and the unscaled variance matrix). No dialog.
 #pragma once
 

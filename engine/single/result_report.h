@@ -51,8 +51,8 @@ double durbin_h(double dw, int n, double v);
 void REGSTATS(const FitStatistics& fit, int channel);
 
 /// The centred "Based on" line that names the adjusted variance kind in use
-/// (globals().adjusted_variance_kind, an adjusted choice: White's, or Newey-West with its weights and
-/// truncation lag) on `channel`; nothing for the standard matrix.
+/// (globals().adjusted_variance_kind, an adjusting choice: its own words, and the truncation
+/// lag of a choice with a lag window) on `channel`; nothing for the standard matrix.
 void ADJUSTEDVARIANCENOTE(int channel);
 
 /// The coefficient table of the current estimate (`REGRESSIONTABLE`, mode 0): the title,

@@ -12,6 +12,7 @@
 #include "engine/core/workspace.h"
 #include "tests/support/dialog_script/dialog_script.h"
 #include "tests/support/engine/engine_fixture.h"
+#include "tests/support/help_contexts.h"
 
 namespace {
 
@@ -293,6 +294,17 @@ TEST_F(MenuTest, TablesAreFoundByNumber) {
   EXPECT_EQ(find_menu_table(1005), nullptr);
   EXPECT_EQ(find_menu_table(1039)->preset_slot, 6);
   EXPECT_EQ(find_menu_table(1007)->last(), 5);
+}
+
+// The help on the covariance menu names every choice by its menu line: a choice added to
+// the menu and not to its topic fails here.
+TEST(MenuHelp, EveryCovarianceChoiceIsNamedInTheMenusTopic) {
+  const std::string topic = zv_test::help_contexts::topic_text(2003);
+  ASSERT_FALSE(topic.empty());
+  for (int option = variance::kStandard; option < variance::kChoiceCount; ++option) {
+    const std::string line = variance::option_text(static_cast<variance::Choice>(option));
+    EXPECT_NE(topic.find(line), std::string::npos) << "\"" << line << "\" is not in help topic 2003";
+  }
 }
 
 }  // namespace
