@@ -60,7 +60,7 @@ struct SlotRow {
   unsigned uses;
 };
 
-/// Every slot in use, in slot order; a number with no row is free (slot 16). The program sets the
+/// Every slot in use, in slot order; a number with no row is free. The program sets the
 /// periods per year (20) for the record only: the engine works them out from the frequency.
 /// Slots 30 to 32 pass between the engine's own steps.
 inline constexpr SlotRow kSlotTable[] = {

@@ -1,8 +1,10 @@
 // The settings file as the options dialog and the closing program write it: read back, it
-// gives every setting as it was, and every key written is one the program reads.
+// gives every setting as it was, and every key written is one the program reads (a row of
+// the Options table that names another row's field fails here too).
 #include <gtest/gtest.h>
 
 #include <string>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -13,25 +15,24 @@ namespace {
 
 using zelvorin::AppSettings;
 
-/// Every setting away from its default.
+/// Every setting away from its default: the field of each Options row changed (a yes/no
+/// turned over, a number and a text of their own), the settings no row holds set here.
 AppSettings every_setting_changed() {
   AppSettings s;
-  s.greyscale = false;
-  s.position_default = false;
+  for (const zelvorin::OptionRow& row : zelvorin::kOptionRows)
+    zelvorin::with_field(s, row.field, [](auto& value) {
+      using Value = std::remove_reference_t<decltype(value)>;
+      if constexpr (std::is_same_v<Value, bool>) value = !value;
+      else if constexpr (std::is_same_v<Value, int>) value += 17;
+      else value = "A. N. Economist";
+    });
   s.main = {12, 34, 800, 600};
   s.maximized = true;
-  s.vars_on_top = true;
-  s.vars_default = false;
   s.vars = {56, 78, 300, 200};
-  s.show_bubble = true;
-  s.patterns = true;
-  s.last_label = false;
   s.workdir = "/home/user/work";
   s.temp_dir = "/home/user/scratch";
-  s.printing = {false, false, 42, "A. N. Economist"};
   s.main_font = {"DejaVu Sans", 12, 0x0000FF, true, true};
   s.fixed_font = {"DejaVu Sans Mono", 9, 0x00FF00, true, true};
-  s.clear_boxes = true;
   return s;
 }
 

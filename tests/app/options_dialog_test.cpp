@@ -1,5 +1,6 @@
 // The Options dialog shows every setting of its table by the control the row names, and OK
-// gives back what the user left in each control, a number that is not one as its default.
+// gives back what the user left in each control, a number that is not one as its default;
+// the help names each control.
 #include <gtest/gtest.h>
 
 #include <QButtonGroup>
@@ -14,6 +15,7 @@
 #include "app/app_settings.h"
 #include "app/options_dialog.h"
 #include "tests/app/app_test_support.h"
+#include "tests/support/help_contexts.h"
 
 namespace {
 
@@ -76,6 +78,17 @@ TEST(OptionsDialog, EachControlGivesItsOwnSettingOnOk) {
       const std::string text = "A. N. Economist";
       EXPECT_TRUE(after_ok(home, row, QString::fromStdString(text)) == with_value(defaults, row, text));
     }
+  }
+}
+
+// The Options topic of the help names every control of the table by its label.
+TEST(OptionsDialog, EveryControlIsNamedInTheOptionsTopic) {
+  const std::string topic = zv_test::help_contexts::topic_text(103);
+  ASSERT_FALSE(topic.empty());
+  for (const OptionRow& row : kOptionRows) {
+    std::string label(row.label);
+    while (!label.empty() && label.back() == ' ') label.pop_back();
+    EXPECT_NE(topic.find(label), std::string::npos) << "\"" << label << "\" is not in the Options topic (103)";
   }
 }
 
