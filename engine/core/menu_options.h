@@ -120,6 +120,7 @@ constexpr const char* note_words(Choice choice) {
 
 /// The words after the title of the adjusted parameter matrix, and the blanks before them
 /// (none for a choice that adjusts nothing); the Newey-West kinds add their truncation lag.
+/// A new choice takes any gap that keeps its line within the page's 80 columns.
 struct MatrixHeaderWords {
   int gap = 0;
   const char* text = "";

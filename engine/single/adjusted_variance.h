@@ -17,8 +17,8 @@ bool has_adjusted_variance(int code);
 /// instrumental-variable codes 5, 15 and 80 build S on the instruments and map it with
 /// P = (W'W)⁻¹W'X; codes 14 and 15 use the Jacobian the estimator kept as X; code 80's
 /// residuals are divided by LRMULTIPLIER. Empty when the method has none, the stored
-/// matrix is not the scaled one, the option or m is out of range, or the instruments'
-/// cross products are singular.
+/// matrix is not the scaled one, the option or m is out of range, the instruments' cross
+/// products are singular, or the choice's matrix cannot be formed for this estimate.
 std::vector<double> estimate_adjusted_variance(int option, int m);
 
 }  // namespace qorv::single

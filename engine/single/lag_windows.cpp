@@ -49,6 +49,9 @@ void LAGCROSSPRODUCTS(std::span<const double> columns, int n, int p, std::span<c
   }
 }
 
+// White's and the Newey-West kinds (which weigh the lags with their lag window):
+// S = Σ_{j=0..m} w_j G_j (w_j = 1 for White, which uses m = 0), mapped S := P'SP when a
+// projection is given, A = n/(n − k)·V S V.
 std::vector<double> adjusted_variance(const SandwichInput& in, int option, int m) {
   const int n = in.n, p = in.p, k = in.k;
   const bool mapped = !in.projection.empty();

@@ -1,7 +1,7 @@
 // Lag windows and the heteroscedasticity and autocorrelation consistent variance matrices
 // built on them: the weight of one lag, the lag-j cross products of regressors weighted by
 // products of residuals, and the sandwich of each covariance choice that adjusts the
-// standard matrix (for White's and the Newey-West kinds A = n/(n − k)·V·S·V).
+// standard matrix (each choice's formula is written where lag_windows.cpp builds it).
 // Plain numerics on caller-owned arrays: no dialog, no estimation state.
 #pragma once
 
@@ -42,12 +42,10 @@ struct SandwichInput {
 };
 
 /// The adjusted variance matrix (packed, k × k) for option `option` of the adjusted
-/// variance menu (an adjusting `core::variance::Choice`) and truncation point m, as the
-/// choice's case builds it. White's and the Newey-West kinds (which weigh the lags with
-/// their lag window): S = Σ_{j=0..m} w_j G_j (w_j = 1 for White, which uses m = 0), mapped
-/// S := P'SP when a projection is given, A = n/(n − k)·V S V. Empty when the option adjusts
-/// nothing, m is outside 0..n − 1 (or above 0 for a choice without a lag window), n <= k,
-/// the shapes do not fit, or the choice's matrix cannot be formed from these data.
+/// variance menu (an adjusting `core::variance::Choice`) and truncation point m. Empty
+/// when the option adjusts nothing, m is outside 0..n − 1 (or above 0 for a choice without
+/// a lag window), n <= k, the shapes do not fit, or the choice's matrix cannot be formed
+/// from these data.
 std::vector<double> adjusted_variance(const SandwichInput& input, int option, int m);
 
 }  // namespace qorv::single

@@ -303,6 +303,7 @@ TEST(MenuHelp, EveryCovarianceChoiceIsNamedInTheMenusTopic) {
   ASSERT_FALSE(topic.empty());
   for (int option = variance::kStandard; option < variance::kChoiceCount; ++option) {
     const std::string line = variance::option_text(static_cast<variance::Choice>(option));
+    EXPECT_FALSE(line.empty()) << "choice " << option << " has no menu line";
     EXPECT_NE(topic.find(line), std::string::npos) << "\"" << line << "\" is not in help topic 2003";
   }
 }
