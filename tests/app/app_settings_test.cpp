@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "app/app_settings.h"
+#include "app/engine_link.h"
 #include "shared/ini_file.h"
 
 namespace {
@@ -83,6 +84,25 @@ TEST(AppSettingsFile, EveryKeyWrittenIsRead) {
     ASSERT_TRUE(without.erase(section, key)) << section << "/" << key;
     EXPECT_FALSE(zelvorin::read_app_settings(without) == whole)
         << section << "/" << key << " is written and never read";
+  }
+}
+
+// Each setting the engine reads reaches its slot as the program registers it: a yes/no as
+// -1 or 0, a number as it is.
+TEST(AppSettingsFile, EachSettingWithASlotReachesTheEngine) {
+  for (const AppSettings& s : {AppSettings{}, every_setting_changed()}) {
+    zelvorin::register_engine_settings(s);
+    for (const zelvorin::OptionRow& row : zelvorin::kOptionRows) {
+      if (row.slot == 0) continue;
+      zelvorin::with_field(s, row.field, [&](const auto& value) {
+        using Value = std::remove_cvref_t<decltype(value)>;
+        if constexpr (std::is_same_v<Value, bool>) {
+          EXPECT_EQ(zelvorin::engine::retrieve_int(row.slot), value ? slots::kTrue : 0) << row.section << "/" << row.key;
+        } else if constexpr (std::is_same_v<Value, int>) {
+          EXPECT_EQ(zelvorin::engine::retrieve_int(row.slot), value) << row.section << "/" << row.key;
+        }
+      });
+    }
   }
 }
 
