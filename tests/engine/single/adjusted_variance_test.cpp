@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/menu_options.h"
 #include "engine/core/workspace.h"
 #include "engine/single/adjusted_variance.h"
 #include "engine/single/estimation_state.h"
@@ -127,7 +128,7 @@ TEST_F(AdjustedVariance, RangesAndMethodsWithoutOneGiveNothing) {
   EXPECT_TRUE(estimate_adjusted_variance(4, n).empty());
   EXPECT_TRUE(estimate_adjusted_variance(4, -1).empty());
   EXPECT_TRUE(estimate_adjusted_variance(1, 0).empty());
-  EXPECT_TRUE(estimate_adjusted_variance(7, 0).empty());
+  EXPECT_TRUE(estimate_adjusted_variance(core::variance::kChoiceCount, 0).empty());  // past the last choice
   estimation().method = method::kPhillipsHansen;
   EXPECT_TRUE(estimate_adjusted_variance(2, 0).empty());
 }
