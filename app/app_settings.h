@@ -6,7 +6,6 @@
 #include <QPalette>
 
 #include <optional>
-#include <span>
 #include <string>
 #include <string_view>
 #include <variant>
@@ -103,15 +102,18 @@ inline constexpr OptionRow kOptionRows[] = {
      .page = OptionsPage::kGraphics, .control = OptionControl::kCheck, .label = "Force labelling of last data point"},
     {.section = "Bubble", .key = "Showbubble", .field = &AppSettings::show_bubble,
      .page = OptionsPage::kBubble, .control = OptionControl::kCheck, .label = "Display bubble help"},
-    {.section = "User", .key = "PageNums", .field = &settings::Printing::page_numbers,
-     .page = OptionsPage::kPrinting, .control = OptionControl::kCheck, .label = "Print page numbers"},
-    {.section = "User", .key = "PrintDate", .field = &settings::Printing::print_date,
-     .page = OptionsPage::kPrinting, .control = OptionControl::kCheck, .label = "Print date and name of researcher"},
-    {.section = "User", .key = "NumLines", .field = &settings::Printing::lines_per_page,
-     .page = OptionsPage::kPrinting, .control = OptionControl::kLine, .label = "Lines per page", .minimum = 1,
-     .slot = slots::kLinesPerPage},
-    {.section = "User", .key = "UserName", .field = &settings::Printing::user_name,
-     .page = OptionsPage::kPrinting, .control = OptionControl::kLine, .label = "Name of researcher"},
+    {.section = settings::printing_keys::kSection, .key = settings::printing_keys::kPageNumbers,
+     .field = &settings::Printing::page_numbers, .page = OptionsPage::kPrinting, .control = OptionControl::kCheck,
+     .label = "Print page numbers"},
+    {.section = settings::printing_keys::kSection, .key = settings::printing_keys::kPrintDate,
+     .field = &settings::Printing::print_date, .page = OptionsPage::kPrinting, .control = OptionControl::kCheck,
+     .label = "Print date and name of researcher"},
+    {.section = settings::printing_keys::kSection, .key = settings::printing_keys::kLinesPerPage,
+     .field = &settings::Printing::lines_per_page, .page = OptionsPage::kPrinting, .control = OptionControl::kLine,
+     .label = "Lines per page", .minimum = settings::kLeastLinesPerPage, .slot = slots::kLinesPerPage},
+    {.section = settings::printing_keys::kSection, .key = settings::printing_keys::kUserName,
+     .field = &settings::Printing::user_name, .page = OptionsPage::kPrinting, .control = OptionControl::kLine,
+     .label = "Name of researcher"},
     {.section = "Editors", .key = "ClearBoxes", .field = &AppSettings::clear_boxes,
      .page = OptionsPage::kEditor, .control = OptionControl::kCheck, .label = "Clear editor boxes on loading new data "},
 };
@@ -123,17 +125,10 @@ template <typename T>
 constexpr bool holds(const SettingField& field) {
   return std::holds_alternative<T AppSettings::*>(field) || std::holds_alternative<T settings::Printing::*>(field);
 }
-constexpr bool same_name(std::string_view a, std::string_view b) {
-  const auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
-  if (a.size() != b.size()) return false;
-  for (std::size_t i = 0; i < a.size(); ++i)
-    if (lower(a[i]) != lower(b[i])) return false;
-  return true;
-}
 constexpr bool option_keys_distinct() {
   for (std::size_t i = 0; i < std::size(kOptionRows); ++i)
     for (std::size_t j = 0; j < i; ++j)
-      if (same_name(kOptionRows[i].section, kOptionRows[j].section) && same_name(kOptionRows[i].key, kOptionRows[j].key))
+      if (ini::same(kOptionRows[i].section, kOptionRows[j].section) && ini::same(kOptionRows[i].key, kOptionRows[j].key))
         return false;
   return true;
 }
@@ -162,7 +157,8 @@ void write_exit_settings(ini::IniFile& file, const AppSettings& s,
                          const std::optional<StoredGeometry>& main,
                          const std::optional<StoredGeometry>& vars);
 
-/// What the options dialog writes on OK, in the file's order.
+/// What the options dialog writes on OK: every row of `kOptionRows`, the two window places,
+/// the temporary folder and the fonts.
 void write_option_settings(ini::IniFile& file, const AppSettings& s, const StoredGeometry& main,
                            const std::optional<StoredGeometry>& vars);
 

@@ -18,17 +18,6 @@ std::string_view trim(std::string_view s) {
   return s.substr(first, last - first + 1);
 }
 
-bool same(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (std::size_t i = 0; i < a.size(); ++i) {
-    const auto ca = static_cast<unsigned char>(a[i]);
-    const auto cb = static_cast<unsigned char>(b[i]);
-    const auto la = ca >= 'A' && ca <= 'Z' ? ca + 32 : ca;
-    const auto lb = cb >= 'A' && cb <= 'Z' ? cb + 32 : cb;
-    if (la != lb) return false;
-  }
-  return true;
-}
 
 std::string value_of(std::string_view raw) {
   const auto eq = raw.find('=');

@@ -18,6 +18,20 @@ namespace ini {
 /// The file's name in the configuration folder.
 inline constexpr std::string_view kFileName = "zelvorin.ini";
 
+/// Whether two section or key names are the same name: the file's names are read in any
+/// case (ASCII letters).
+constexpr bool same(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (std::size_t i = 0; i < a.size(); ++i) {
+    const auto ca = static_cast<unsigned char>(a[i]);
+    const auto cb = static_cast<unsigned char>(b[i]);
+    const auto la = ca >= 'A' && ca <= 'Z' ? ca + 32 : ca;
+    const auto lb = cb >= 'A' && cb <= 'Z' ? cb + 32 : cb;
+    if (la != lb) return false;
+  }
+  return true;
+}
+
 /// $XDG_CONFIG_HOME/zelvorin.ini, or ~/.config/zelvorin.ini when that is unset or not an
 /// absolute path.
 std::filesystem::path default_path();

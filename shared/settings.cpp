@@ -5,7 +5,6 @@ namespace settings {
 namespace {
 
 constexpr std::string_view kFonts = "Fonts";
-constexpr std::string_view kUser = "User";
 constexpr std::string_view kPosition = "Position";
 
 std::optional<int> optional_int(const ini::IniFile& file, const std::string& key) {
@@ -43,11 +42,12 @@ void set_fixed_font(ini::IniFile& file, const Font& font) { write_font(file, "Fi
 
 Printing printing(const ini::IniFile& file) {
   Printing p;
-  p.page_numbers = file.get_bool(kUser, "PageNums", true);
-  p.print_date = file.get_bool(kUser, "PrintDate", true);
-  p.lines_per_page = file.get_int(kUser, "NumLines", kDefaultLinesPerPage);
-  if (p.lines_per_page <= 0) p.lines_per_page = kDefaultLinesPerPage;
-  p.user_name = file.get_string(kUser, "UserName");
+  using namespace printing_keys;
+  p.page_numbers = file.get_bool(kSection, kPageNumbers, true);
+  p.print_date = file.get_bool(kSection, kPrintDate, true);
+  p.lines_per_page = file.get_int(kSection, kLinesPerPage, kDefaultLinesPerPage);
+  if (p.lines_per_page < kLeastLinesPerPage) p.lines_per_page = kDefaultLinesPerPage;
+  p.user_name = file.get_string(kSection, kUserName);
   return p;
 }
 

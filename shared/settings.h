@@ -30,12 +30,23 @@ void set_main_font(ini::IniFile& file, const Font& font);
 void set_fixed_font(ini::IniFile& file, const Font& font);
 
 inline constexpr int kDefaultLinesPerPage = 60;
+inline constexpr int kLeastLinesPerPage = 1;  ///< fewer, or not a number, is read as the default
+
+/// The keys of the printing options: the page printer reads them here, the program's Options
+/// table reads and writes them.
+namespace printing_keys {
+inline constexpr std::string_view kSection = "User";
+inline constexpr std::string_view kPageNumbers = "PageNums";
+inline constexpr std::string_view kPrintDate = "PrintDate";
+inline constexpr std::string_view kLinesPerPage = "NumLines";
+inline constexpr std::string_view kUserName = "UserName";
+}  // namespace printing_keys
 
 /// How results pages are printed (section "User").
 struct Printing {
   bool page_numbers = true;                     ///< "PageNums": "Page n" heads every page
   bool print_date = true;                       ///< "PrintDate": user name and date head every page
-  int lines_per_page = kDefaultLinesPerPage;    ///< "NumLines"; 0 or less, or not a number, is 60
+  int lines_per_page = kDefaultLinesPerPage;    ///< "NumLines"; below 1, or not a number, is 60
   std::string user_name;                        ///< "UserName"
   bool operator==(const Printing&) const = default;
 };
