@@ -47,10 +47,6 @@ QGroupBox* radio_pair(const OptionRow& row, bool first_checked, QWidget* parent)
   return box;
 }
 
-QString row_name(const OptionRow& row) {
-  return QString::fromUtf8(row.section) + QLatin1Char('/') + QString::fromUtf8(row.key);
-}
-
 QString font_text(const settings::Font& f) {
   return QString::fromStdString(f.name) + QStringLiteral(", ") + QString::number(f.size);
 }
@@ -60,6 +56,10 @@ std::filesystem::path program_path() {
 }
 
 }  // namespace
+
+QString option_control_name(const OptionRow& row) {
+  return QString::fromUtf8(row.section) + QLatin1Char('/') + QString::fromUtf8(row.key);
+}
 
 OptionsDialog::OptionsDialog(const AppSettings& current, const std::filesystem::path& temp_folder, int page,
                              QWidget* parent)
@@ -123,7 +123,7 @@ void OptionsDialog::add_row_control(const OptionRow& row, QFormLayout& layout, Q
       layout.addRow(QString::fromUtf8(row.label), control);
     }
   });
-  control->setObjectName(row_name(row));
+  control->setObjectName(option_control_name(row));
   row_controls_[static_cast<std::size_t>(&row - std::data(kOptionRows))] = control;
 }
 

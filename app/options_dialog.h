@@ -17,6 +17,9 @@ class QTabWidget;
 
 namespace zelvorin {
 
+/// The object name of the control that shows `row`: "<section>/<key>".
+QString option_control_name(const OptionRow& row);
+
 class OptionsDialog : public QDialog {
   Q_OBJECT
 

@@ -22,16 +22,12 @@ namespace {
 using namespace zelvorin;
 using zelvorin::testing::TestHome;
 
-QString control_name(const OptionRow& row) {
-  return QString::fromUtf8(row.section) + QLatin1Char('/') + QString::fromUtf8(row.key);
-}
-
 /// The settings after the user changed the row's control to `text` (a line) or to the other
 /// value (a yes/no), and pressed OK.
 AppSettings after_ok(const TestHome& home, const OptionRow& row, const QString& text = {}) {
   OptionsDialog dialog(AppSettings{}, home.path / "temp" / "run", static_cast<int>(row.page));
-  QWidget* control = dialog.findChild<QWidget*>(control_name(row));
-  EXPECT_NE(control, nullptr) << control_name(row).toStdString();
+  QWidget* control = dialog.findChild<QWidget*>(option_control_name(row));
+  EXPECT_NE(control, nullptr) << option_control_name(row).toStdString();
   if (control == nullptr) return {};
   if (auto* box = qobject_cast<QCheckBox*>(control)) box->click();
   else if (auto* frame = qobject_cast<QGroupBox*>(control)) {
@@ -66,7 +62,7 @@ TEST(OptionsDialog, EachControlGivesItsOwnSettingOnOk) {
   TestHome home;
   const AppSettings defaults;
   for (const OptionRow& row : kOptionRows) {
-    SCOPED_TRACE(control_name(row).toStdString());
+    SCOPED_TRACE(option_control_name(row).toStdString());
     if (const auto yes_no = value_of<bool>(defaults, row)) {
       EXPECT_TRUE(after_ok(home, row) == with_value(defaults, row, !*yes_no));
     } else if (value_of<int>(defaults, row)) {
