@@ -1,9 +1,9 @@
 #include "app/app_settings.h"
 
+#include <type_traits>
+
 #include "app/engine_link.h"
 #include "shared/exchange_slots.h"
-
-#include <type_traits>
 
 namespace zelvorin {
 

@@ -1,10 +1,6 @@
 #include "app/options_dialog.h"
 
 #include <QButtonGroup>
-
-#include <algorithm>
-#include <iterator>
-#include <type_traits>
 #include <QCheckBox>
 #include <QCoreApplication>
 #include <QDialogButtonBox>
@@ -19,6 +15,10 @@
 #include <QRadioButton>
 #include <QTabWidget>
 #include <QVBoxLayout>
+
+#include <algorithm>
+#include <iterator>
+#include <type_traits>
 
 #include "app/context_help.h"
 #include "app/file_association.h"
