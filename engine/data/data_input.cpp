@@ -124,8 +124,14 @@ int new_data_set(int kind) {
 /// The extension the file dialog proposes for a kind of input: the first of its kind of file.
 std::string_view default_extension(int kind) { return data_files::kind_of_input(kind)->extensions[0]; }
 
+/// Reads or defines the data set of input kind `kind`. Every kind has its case: a new kind
+/// without one fails the build.
 int input_of_kind(int kind) {
-  switch (kind) {
+  if (kind < kInputExit || kind >= kInputKindCount) return kInputFailed;
+  switch (static_cast<DataInputKind>(kind)) {
+    case kInputExit:
+    case kInputKindCount:
+      return kInputFailed;
     case kInputKeyboard:
       return new_data_set(kind);
     case kInputAscii:
@@ -151,9 +157,8 @@ int input_of_kind(int kind) {
       if (!(kind == kInputText ? IMPORTTEXTFILE : IMPORTTSDFILE)(core::channel::kDataInput)) return kInputFailed;
       write_shape_slots();
       return 0;
-    default:
-      return kInputFailed;
   }
+  return kInputFailed;  // not reached: the kind was checked above
 }
 
 }  // namespace

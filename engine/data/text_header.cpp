@@ -67,6 +67,15 @@ std::string add_header_name(std::vector<HeaderName>& names, std::string_view fie
                      " once cut to 9 characters, the longest a name may be; rename one of them");
 }
 
+std::string read_names(const std::vector<std::string>& header, std::size_t from, std::size_t line,
+                       std::vector<HeaderName>& names) {
+  for (std::size_t k = from; k < header.size(); ++k) {
+    if (names.size() == static_cast<std::size_t>(limits::kMaxVars)) return located(kTooManyVariables, line);
+    if (std::string problem = add_header_name(names, header[k], line, k + 1); !problem.empty()) return problem;
+  }
+  return {};
+}
+
 std::string cut_names_note(const std::vector<HeaderName>& names) {
   std::vector<const HeaderName*> cut;
   for (const HeaderName& n : names)

@@ -36,6 +36,11 @@ bool names_a_variable(std::string_view field);
 std::string add_header_name(std::vector<HeaderName>& names, std::string_view field,
                             std::size_t line, std::size_t column);
 
+/// The names of the header fields from column `from` (counted from 0) on, added to
+/// `names`. Empty on success, else the refusal of the first bad name, or of a 201st name.
+std::string read_names(const std::vector<std::string>& header, std::size_t from, std::size_t line,
+                       std::vector<HeaderName>& names);
+
 /// The note that says which names were cut to 9 characters; empty when none was.
 std::string cut_names_note(const std::vector<HeaderName>& names);
 
