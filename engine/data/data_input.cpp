@@ -32,7 +32,7 @@ constexpr std::array<std::string_view, 12> kCsvAdvice = {
     "     description; or the descriptions stand on a second row below the names.",
     "  3: The first column holds the dates (e.g. 1990, 70Q1, 76M12, 30/7/83), or the",
     "     observation numbers; undated data may begin with a named variable instead.",
-    "  4: A blank field, NA, NaN, Inf, n/a, ., .., - or : holds a missing value.",
+    "  4: A blank field, NA, NaN, Inf, n/a, null, ., .., - or : holds a missing value.",
     "  Fields are separated by commas, tabs, semicolons or blanks; names may stand in",
     "  double quotes. A name has 1 to 9 characters: a letter or _ first, then",
     "  letters, digits, _ or .; names must differ from each other and from the",

@@ -47,16 +47,29 @@ std::string check_same_form(const std::vector<RowDate>& rows) {
   return {};
 }
 
+/// True when a month without a day is written with a two-digit month ("2001-01", "200101"),
+/// as months are; a one-digit period ("1990:1") is how quarters and halves are numbered.
+bool month_has_two_digits(std::string_view text) {
+  if (digit_text::ISALLDIGITS(text)) return true;
+  const auto mark = text.find_first_of("-/:");
+  if (mark == std::string_view::npos) return false;
+  const std::string_view before = text.substr(0, mark), after = text.substr(mark + 1);
+  return (before.size() <= 2 ? before : after).size() == 2;
+}
+
 /// The frequency and start of day dates (calendar days, or months without a day): from
 /// the distance between the first two days, else from the largest month.
 void settle_day_dates(const std::vector<RowDate>& rows, Dating& out) {
   const DateToken& first = rows.front().date;
   int largest_month = 0, smallest_day = 32, largest_day = 0;
+  bool month_named = false;
   for (const auto& row : rows) {
     largest_month = std::max(largest_month, row.date.period);
     smallest_day = std::min(smallest_day, row.date.day);
     largest_day = std::max(largest_day, row.date.day);
+    month_named = month_named || row.date.month_named;
   }
+  out.largest_month = largest_month;
   out.date_columns = smallest_day > 0 && largest_day - smallest_day > 3;
   const auto number = [](const DateToken& d) {
     return d.day > 0 ? DATEDAYNUMBER(d.day, d.period, d.year, d.century) : 0;
@@ -69,8 +82,16 @@ void settle_day_dates(const std::vector<RowDate>& rows, Dating& out) {
     periods = g <= 20 ? 0 : g <= 35 ? 12 : g <= 100 ? 4 : g <= 200 ? 2 : 1;
     out.month_grouping = periods == 4 || periods == 2 ? periods : 0;
   } else {
-    periods = largest_month <= 1 ? 1 : largest_month == 2 ? 2 : largest_month <= 4 ? 4 : 12;
+    periods = month_named         ? 12
+              : largest_month <= 1 ? 1
+              : largest_month == 2 ? 2
+              : largest_month <= 4 ? 4
+                                   : 12;
     if (out.date_columns) periods = 0;
+    const bool numbered_months = std::all_of(rows.begin(), rows.end(), [](const RowDate& row) {
+      return month_has_two_digits(row.text);
+    });
+    out.months_as = numbered_months && (periods == 2 || periods == 4) ? periods : 0;
   }
   if (periods == 0) return;
   out.frequency = periods == 1    ? obs_calendar::kAnnual
@@ -87,15 +108,19 @@ void settle_day_dates(const std::vector<RowDate>& rows, Dating& out) {
   }
 }
 
-/// Refusal of the first day date of undated data that runs backwards; empty when none.
+/// Refusal of the first day date of undated data that runs backwards or repeats the one
+/// before; empty when none.
 std::string check_day_order(const std::vector<RowDate>& rows) {
   const auto key = [](const DateToken& d) {
     return (static_cast<long>(full_year(d)) * 100 + d.period) * 100 + d.day;
   };
   for (std::size_t i = 1; i < rows.size(); ++i) {
-    if (key(rows[i].date) < key(rows[i - 1].date))
+    const long step = key(rows[i].date) - key(rows[i - 1].date);
+    if (step < 0)
+      return located(kErrorReading, rows[i].line, 1, "the dates run backwards at " + quoted(rows[i].text));
+    if (step == 0)
       return located(kErrorReading, rows[i].line, 1,
-                     "the dates run backwards at " + quoted(rows[i].text));
+                     "the date " + quoted(rows[i].text) + " does not follow " + quoted(rows[i - 1].text));
   }
   return {};
 }
@@ -137,17 +162,30 @@ std::vector<RowDate> month_first_column(const std::vector<RowDate>& rows) {
   return out;
 }
 
-/// The note that the dates were read month first where day first read as well.
-std::string month_first_note(const RowDate& first) {
-  static constexpr std::array<const char*, 12> kMonths = {
-      "January", "February", "March",     "April",   "May",      "June",
-      "July",    "August",   "September", "October", "November", "December"};
+constexpr std::array<const char*, 12> kMonths = {
+    "January", "February", "March",     "April",   "May",      "June",
+    "July",    "August",   "September", "October", "November", "December"};
+
+/// The note that the dates read both day first and month first, and which was taken.
+std::string order_note(const RowDate& first, char taken) {
   const DateToken& d = first.date;
-  return "The dates of the first column read both as day/month/year and as month/day/year; "
-         "they were read as month/day/year: " +
-         quoted(first.text) + " is " + std::to_string(d.day) + " " +
-         kMonths[static_cast<std::size_t>(d.period - 1)] + " " +
+  return std::string("The dates of the first column read both as day/month/year and as month/day/year; "
+                     "they were read as ") +
+         (taken == 'm' ? "month/day/year: " : "day/month/year: ") + quoted(first.text) + " is " +
+         std::to_string(d.day) + " " + kMonths[static_cast<std::size_t>(d.period - 1)] + " " +
          std::to_string(d.century + d.year) + ".";
+}
+
+/// The note that numbered months were read as halves or quarters.
+std::string months_note(const RowDate& first, const Dating& dating) {
+  static constexpr std::array<const char*, 4> kOrdinals = {"first", "second", "third", "fourth"};
+  const bool halves = dating.months_as == 2;
+  return "The dates of the first column number no month above " + std::to_string(dating.largest_month) +
+         ", so they were read as " + (halves ? "halves: " : "quarters: ") + quoted(first.text) + " is the " +
+         kOrdinals[static_cast<std::size_t>(dating.start_period - 1)] + (halves ? " half of " : " quarter of ") +
+         std::to_string(dating.century + dating.start_year) +
+         ". Write the months by name (Jan-" + std::to_string(dating.century + dating.start_year) +
+         ") to read them as months.";
 }
 
 }  // namespace
@@ -156,22 +194,29 @@ bool is_observation_number(const DateToken& d) { return d.kind == 1 && !d.is_day
 
 std::string settle_column(std::vector<RowDate>& rows, const std::string& day_first_refusal, Dating& out) {
   std::string problem = day_first_refusal;
-  if (problem.empty()) {
-    problem = settle_dates(rows, out);
-    if (problem.empty() && out.frequency != obs_calendar::kUndated) return {};
-  }
+  if (problem.empty()) problem = settle_dates(rows, out);
   std::vector<RowDate> month_first = month_first_column(rows);
   Dating alternative;
-  if (month_first.empty() || !settle_dates(month_first, alternative).empty()) return problem;
-  if (day_first_refusal.empty() && alternative.frequency == obs_calendar::kUndated) return problem;
-  rows = std::move(month_first);
+  const bool month_first_settles = !month_first.empty() && settle_dates(month_first, alternative).empty();
+  const bool day_first_dated = problem.empty() && out.frequency != obs_calendar::kUndated;
+  const bool take_month_first =
+      month_first_settles && (!day_first_refusal.empty() ||
+                              (alternative.frequency != obs_calendar::kUndated && !day_first_dated));
+  if (!take_month_first) {
+    if (problem.empty() && month_first_settles) out.both_orders = 'd';
+    return problem;
+  }
   out = alternative;
-  out.both_orders = day_first_refusal.empty();
+  if (day_first_refusal.empty()) out.both_orders = 'm';
+  rows = std::move(month_first);
   return {};
 }
 
 std::string dating_note(const std::vector<RowDate>& rows, const Dating& dating) {
-  return dating.both_orders ? month_first_note(rows.front()) : std::string();
+  std::string note;
+  if (dating.both_orders != 0) note = order_note(rows.front(), dating.both_orders);
+  if (dating.months_as != 0) note += (note.empty() ? "" : " ") + months_note(rows.front(), dating);
+  return note;
 }
 
 }  // namespace qorv::data

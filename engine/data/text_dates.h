@@ -29,8 +29,12 @@ struct Dating {
   /// Period of a day-date row within its year under the settled frequency: 0 takes the
   /// month as it stands, 2 halves, 4 quarters.
   int month_grouping = 0;
-  /// The dates read day first and month first alike; month first was taken.
-  bool both_orders = false;
+  /// The dates read day first and month first alike: the order taken, else 0.
+  char both_orders = 0;  ///< 'd' day first, 'm' month first
+  /// Months numbered with two digits that reach no month above 4, read as halves (2) or
+  /// quarters (4); else 0.
+  int months_as = 0;
+  int largest_month = 0;  ///< the largest month of day dates
 };
 
 /// True for a plain observation number (undated data).
@@ -40,10 +44,13 @@ bool is_observation_number(const DateToken& d);
 /// whole column is read month-day-year instead when every row reads that way and settles,
 /// and either some row is no day-month-year date (`day_first_refusal`, the refusal it
 /// would give) or the day-month-year dates follow one another at no frequency while the
-/// month-day-year ones do. Dates settle when they are all written alike and follow one
-/// another at their frequency; day dates of undated data must not run backwards. Empty
-/// message on success (`rows` then hold the dates as read); else the refusal, naming the
-/// line and the dates.
+/// month-day-year ones do; when both readings settle, the one taken is noted. Dates settle
+/// when they are all written alike and follow one another at their frequency; day dates
+/// of undated data must rise from row to row. Months without days give monthly data when
+/// one is written by name, else the frequency their largest month gives (1 annual, 2
+/// halves, 3 or 4 quarters, more months; a note says so for halves and quarters of months
+/// written with two digits). Empty message on success (`rows` then hold the
+/// dates as read); else the refusal, naming the line and the dates.
 std::string settle_column(std::vector<RowDate>& rows, const std::string& day_first_refusal, Dating& out);
 
 /// The notes on how the dates were read (empty when there is nothing to say).

@@ -70,9 +70,7 @@ std::string success_notice(const FirstColumn& first, const std::vector<HeaderNam
   const auto add_note = [&text](const std::string& note) {
     if (!note.empty()) text += " " + note;
   };
-  if (first.holds_values)
-    add_note("The first column holds no dates or observation numbers: the data are read as "
-             "undated, with " + names.front().name + " as the first variable.");
+  add_note(first_column_note(first, names.front().name));
   add_note(cut_names_note(names));
   if (!first.is_variable) add_note(dating_note(first.dates, first.dating));
   const std::size_t file_cells = names.size() * static_cast<std::size_t>(data.nobs);
@@ -93,15 +91,15 @@ ImportResult read_delimited_text(const TextRecords& records) {
   if (std::string problem = read_names(layout.header, 1, names_line, names); !problem.empty())
     return refusal(std::move(problem));
   // A first column headed like the others may hold a variable in place of the dates.
-  const bool first_named = !layout.header.empty() && names_a_variable(layout.header.front());
+  const std::string_view heading = layout.header.empty() ? std::string_view() : layout.header.front();
   const std::string no_names = located(kErrorReading, names_line, 0, "the first row holds no names");
-  if (names.empty() && !first_named) return refusal(no_names);
+  if (names.empty() && !names_a_variable(heading)) return refusal(no_names);
 
   DataRows rows;
   if (std::string problem = read_data_rows(records, layout, names.size(), rows); !problem.empty())
     return refusal(std::move(problem));
   FirstColumn first;
-  if (std::string problem = read_first_column(rows.first, first_named, names.empty(), first); !problem.empty())
+  if (std::string problem = read_first_column(rows.first, heading, names.empty(), rows.decimal_mark, first); !problem.empty())
     return refusal(std::move(problem));
   if (names.empty() && !first.is_variable) return refusal(no_names);
   if (first.is_variable) {

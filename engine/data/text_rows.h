@@ -21,6 +21,7 @@ struct FirstField {
 struct DataRows {
   std::vector<FirstField> first;  ///< the first field of every row
   std::vector<double> values;     ///< row after row, one value per variable named after the first column
+  char decimal_mark = '.';        ///< the decimal mark of the numbers
 };
 
 /// Reads the rows from `layout.rows_at` on, `nvars` values after the first field of each.
