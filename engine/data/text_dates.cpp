@@ -167,11 +167,12 @@ constexpr std::array<const char*, 12> kMonths = {
     "July",    "August",   "September", "October", "November", "December"};
 
 /// The note that the dates read both day first and month first, and which was taken.
-std::string order_note(const RowDate& first, char taken) {
+std::string order_note(const RowDate& first, Dating::BothOrders taken) {
   const DateToken& d = first.date;
+  const bool month_first = taken == Dating::BothOrders::kMonthFirstTaken;
   return std::string("The dates of the first column read both as day/month/year and as month/day/year; "
                      "they were read as ") +
-         (taken == 'm' ? "month/day/year: " : "day/month/year: ") + quoted(first.text) + " is " +
+         (month_first ? "month/day/year: " : "day/month/year: ") + quoted(first.text) + " is " +
          std::to_string(d.day) + " " + kMonths[static_cast<std::size_t>(d.period - 1)] + " " +
          std::to_string(d.century + d.year) + ".";
 }
@@ -203,18 +204,18 @@ std::string settle_column(std::vector<RowDate>& rows, const std::string& day_fir
       month_first_settles && (!day_first_refusal.empty() ||
                               (alternative.frequency != obs_calendar::kUndated && !day_first_dated));
   if (!take_month_first) {
-    if (problem.empty() && month_first_settles) out.both_orders = 'd';
+    if (problem.empty() && month_first_settles) out.both_orders = Dating::BothOrders::kDayFirstTaken;
     return problem;
   }
   out = alternative;
-  if (day_first_refusal.empty()) out.both_orders = 'm';
+  if (day_first_refusal.empty()) out.both_orders = Dating::BothOrders::kMonthFirstTaken;
   rows = std::move(month_first);
   return {};
 }
 
 std::string dating_note(const std::vector<RowDate>& rows, const Dating& dating) {
   std::string note;
-  if (dating.both_orders != 0) note = order_note(rows.front(), dating.both_orders);
+  if (dating.both_orders != Dating::BothOrders::kNo) note = order_note(rows.front(), dating.both_orders);
   if (dating.months_as != 0) note += (note.empty() ? "" : " ") + months_note(rows.front(), dating);
   return note;
 }

@@ -29,8 +29,8 @@ struct Dating {
   /// Period of a day-date row within its year under the settled frequency: 0 takes the
   /// month as it stands, 2 halves, 4 quarters.
   int month_grouping = 0;
-  /// The dates read day first and month first alike: the order taken, else 0.
-  char both_orders = 0;  ///< 'd' day first, 'm' month first
+  /// The order taken when the dates read day first and month first alike.
+  enum class BothOrders { kNo, kDayFirstTaken, kMonthFirstTaken } both_orders = BothOrders::kNo;
   /// Months numbered with two digits that reach no month above 4, read as halves (2) or
   /// quarters (4); else 0.
   int months_as = 0;

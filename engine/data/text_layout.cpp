@@ -18,14 +18,18 @@ using namespace text_messages;
 /// Lines a quoted field is looked for over when its quote is not closed on its own line.
 constexpr int kQuotedLinesAtMost = 8;
 
-/// True when `fields`, the row below the names, holds descriptions: its first field is
-/// blank and none of its fields is a number.
-bool is_descriptions_row(const std::vector<std::string>& fields) {
-  if (fields.empty() || !fixed_text::trim(fields.front()).empty()) return false;
+/// True when none of `fields` is a number.
+bool holds_no_number(const std::vector<std::string>& fields) {
   double value = 0.0;
   return std::none_of(fields.begin(), fields.end(), [&value](const std::string& f) {
     return read_cell(f, value) == Cell::kNumber;
   });
+}
+
+/// True when `fields`, the row below the names, holds descriptions: its first field is
+/// blank and none of its fields is a number.
+bool is_descriptions_row(const std::vector<std::string>& fields) {
+  return !fields.empty() && fixed_text::trim(fields.front()).empty() && holds_no_number(fields);
 }
 
 /// True when the filled record `at` is a title above the names (`depth` titles above it).
@@ -37,12 +41,8 @@ bool is_title_row(const TextRecords& records, std::size_t at, int depth) {
   const auto row = split_fields(records[at], delimiter);
   const auto next = split_fields(records[below], delimiter);
   if (!row || !next) return false;
-  if (is_title_above(*row, *next)) return true;
-  double value = 0.0;
-  const bool no_numbers = std::none_of(next->begin(), next->end(), [&value](const std::string& f) {
-    return read_cell(f, value) == Cell::kNumber;
-  });
-  return no_numbers && is_title_row(records, below, depth + 1);
+  // A row of texts below may itself be a title: then this row is one too.
+  return is_title_above(*row, *next) || (holds_no_number(*next) && is_title_row(records, below, depth + 1));
 }
 
 /// The kind of Unicode text the records hold when it is wider than 8 bits: 16, 32, or 0.
