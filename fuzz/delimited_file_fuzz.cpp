@@ -20,13 +20,21 @@
 
 namespace {
 
-/// The file each input is written to, in a folder of this process's own.
+/// A folder of this process's own, removed with what it holds when the process ends.
+struct InputFolder {
+  std::filesystem::path path =
+      std::filesystem::temp_directory_path() / ("fuzz_delimited_file-" + std::to_string(::getpid()));
+  InputFolder() { std::filesystem::create_directories(path); }
+  ~InputFolder() {
+    std::error_code ignored;
+    std::filesystem::remove_all(path, ignored);
+  }
+};
+
+/// The file each input is written to.
 const std::filesystem::path& input_file() {
-  static const std::filesystem::path path = [] {
-    const auto folder = std::filesystem::temp_directory_path() / ("fuzz_delimited_file-" + std::to_string(::getpid()));
-    std::filesystem::create_directories(folder);
-    return folder / "input.csv";
-  }();
+  static const InputFolder folder;
+  static const std::filesystem::path path = folder.path / "input.csv";
   return path;
 }
 

@@ -120,6 +120,16 @@ std::string read_first_column(const std::vector<FirstField>& rows, std::string_v
   return settle_column(out.dates, day_first_refusal, out.dating);
 }
 
+std::string unreadable_first_field(const std::vector<FirstField>& rows, char decimal_mark) {
+  for (const FirstField& row : rows) {
+    double value = 0.0;
+    if (PARSEDATE(row.text).kind == 0 && parse_month_first(row.text).kind == 0 &&
+        read_cell(row.text, value, decimal_mark) == Cell::kBad)
+      return not_a_date(row.line, row.text);
+  }
+  return {};
+}
+
 std::string first_column_note(const FirstColumn& first, const std::string& name) {
   if (first.holds_values)
     return "The first column holds no dates or observation numbers: the data are read as undated, with " + name +

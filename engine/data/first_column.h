@@ -34,6 +34,10 @@ struct FirstColumn {
 std::string read_first_column(const std::vector<FirstField>& rows, std::string_view heading, bool only_column,
                               char decimal_mark, FirstColumn& out);
 
+/// The refusal of the first of `rows` that no reading can take: no date in either order,
+/// and no number or missing value. Empty when there is none.
+std::string unreadable_first_field(const std::vector<FirstField>& rows, char decimal_mark);
+
 /// The notes on what the first column was read as (empty when there is nothing to say).
 std::string first_column_note(const FirstColumn& first, const std::string& name);
 

@@ -96,8 +96,11 @@ ImportResult read_delimited_text(const TextRecords& records) {
   if (names.empty() && !names_a_variable(heading)) return refusal(no_names);
 
   DataRows rows;
-  if (std::string problem = read_data_rows(records, layout, names.size(), rows); !problem.empty())
-    return refusal(std::move(problem));
+  if (std::string problem = read_data_rows(records, layout, names.size(), rows); !problem.empty()) {
+    // A first field on the way there that nothing reads is the first problem of the file.
+    const std::string first_field = unreadable_first_field(rows.first, rows.decimal_mark);
+    return refusal(first_field.empty() ? std::move(problem) : first_field);
+  }
   FirstColumn first;
   if (std::string problem = read_first_column(rows.first, heading, names.empty(), rows.decimal_mark, first); !problem.empty())
     return refusal(std::move(problem));

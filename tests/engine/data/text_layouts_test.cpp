@@ -92,6 +92,11 @@ TEST_F(TextLayouts, FirstColumnOfIntegersThatCountNothingIsAVariable) {
   // Years with a gap under a date's heading stay refused, naming both.
   EXPECT_EQ(read_delimited_text({"year,x", "1990,1", "1992,2"}).message.text,
             refused("Line 3, column 1: the date \"1992\" does not follow \"1990\"."));
+  // The first problem by line is the one named: a first field nothing reads, above a value.
+  EXPECT_EQ(read_delimited_text({"obs,x", "Total,1", "1991,abc"}).message.text,
+            refused("Line 2, column 1: \"Total\" is not a date or an observation number; the first column "
+                    "must hold the dates (e.g. 1990, 70Q1, 76M12, 30/7/83) or the observation numbers, or the "
+                    "numbers of a variable named in the first row."));
 }
 
 // Months written by name are months however few; numbered months that reach no month
