@@ -25,7 +25,9 @@ enum class ErrorModelOutcome {
   kEstimated,        ///< the state holds the estimate (convergence word 0, 1 or 2)
   kFirstStepFailed,  ///< the first regression is singular: nothing stored
   kStepFailed,       ///< a regression inside the iteration is singular
-  kNoMaStart,        ///< no usable start of the MA recursion
+  kNoMaStart,        ///< no start of the MA search at which the likelihood can be evaluated
+  kMaximumNotReached,  ///< the MA search ended where the likelihood still rises
+  kUnusableEstimate,   ///< the likelihood or the IV statistics fail at the MA estimate
   kNotPositiveDefinite,  ///< the MA variance matrix is not positive definite
   kShortOfMemory,    ///< scratch memory could not be had
   kFailed,           ///< abandoned at the iteration limit, or the search failed
