@@ -1,6 +1,7 @@
 // The MA error estimator: starting values from the residual autocovariances, the exact
-// concentrated likelihood minimised by the optimiser, the invertible representation of
-// the result and the variance matrix from numerical second derivatives.
+// concentrated likelihood minimised by the optimiser and then by damped Newton steps, the
+// invertible representation of the result and the variance matrix from numerical second
+// derivatives.
 #include <algorithm>
 #include <cmath>
 #include <limits>
@@ -27,6 +28,7 @@ constexpr int kMaxDivisor = 500;
 constexpr int kPolishLimit = 100;       // damped Newton steps after the search
 constexpr double kPolishTolerance = 1e-13;  // Newton decrement of ½(n ln S + L) at the maximum
 constexpr double kOffListTolerance = 1e-8;  // a twin's coefficient off the lag list
+constexpr double kExactFit = 1e-24;      // residual to dependent sum of squares of a perfect fit
 constexpr double kTie = 1e-12;          // criteria equal to rounding
 constexpr double kShrink = 0.95;        // pulls a non-invertible start towards zero
 constexpr int kShrinkSteps = 100;
@@ -95,6 +97,14 @@ bool starting_values(std::span<const double> e, std::span<const int> lags, std::
   theta.clear();
   for (const int lag : lags) theta.push_back(rec.theta[at(row) * at(q) + at(lag - 1)]);
   return true;
+}
+
+/// Whether the first regression fits y to rounding: its residuals hold no error process.
+bool exact_fit(std::span<const double> e, std::span<const double> y) {
+  long double ee = 0.0L, yy = 0.0L;
+  for (double v : e) ee += static_cast<long double>(v) * v;
+  for (double v : y) yy += static_cast<long double>(v) * v;
+  return ee <= kExactFit * yy;
 }
 
 /// The program's start when the residuals' own recursion has none (their autocovariances
@@ -186,7 +196,9 @@ static ErrorModelOutcome estimate_ma_errors(const LimitHandler& on_limit) {
     return fit.criterion;
   };
   if (!s.user_initial_values && !starting_values(series_block(block::kResiduals), lags, theta))
-    if (!fallback_start(series_block(block::kResiduals), lags, objective, theta)) return ErrorModelOutcome::kNoMaStart;
+    if (exact_fit(series_block(block::kResiduals), d.y) ||
+        !fallback_start(series_block(block::kResiduals), lags, objective, theta))
+      return ErrorModelOutcome::kNoMaStart;
   const std::vector<double> start = theta;
   std::vector<double> e(at(p));
   for (int i = 0; i < p; ++i) e[at(i)] = (0.1 * std::fabs(theta[at(i)]) + 1.0) * 0.0001;
