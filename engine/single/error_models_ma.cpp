@@ -152,6 +152,60 @@ bool invertible_point(std::span<const int> lags, std::span<double> theta) {
   return true;
 }
 
+/// The damped Newton steps that follow the search. The search stops where an iteration
+/// moves no parameter by a tenth of its accuracy, also part-way along a curved ridge or
+/// short of a maximum it may reach only through the non-invertible side, and a gapped list
+/// may stop at a non-invertible point whose twin is no model of the list. The steps go on,
+/// over the points of the list that have an invertible twin in it, from where the search
+/// ended (`ended`, empty when it failed), from the best invertible point it met, from the
+/// start (pulled into the invertible region as an AR(2) start is) and from zeros; the
+/// highest likelihood they reach is taken, in its invertible form, into theta, the steps
+/// into `steps`. False when the best end is not a maximum.
+bool climb(const Objective& objective, std::span<const int> lags, std::vector<double> ended,
+           std::vector<double> best_invertible, std::vector<double> shrunk, std::vector<double>& theta, int& steps) {
+  const Admissible admissible = [&](std::span<const double> x) {
+    std::vector<double> copy(x.begin(), x.end());
+    return invertible_point(lags, copy);
+  };
+  for (int i = 0; i < kShrinkSteps && !admissible(shrunk); ++i)
+    for (double& v : shrunk) v *= kShrink;
+  std::vector<std::vector<double>> starts{std::move(ended), std::move(best_invertible), std::move(shrunk),
+                                          std::vector<double>(lags.size(), 0.0)};
+  PolishRun best;  // kFailed until a start ends
+  for (auto& x : starts) {
+    if (x.empty() || !admissible(x)) continue;
+    const PolishRun polish = newton_polish(objective, admissible, x, kPolishLimit, kPolishTolerance);
+    // Of ends equal to rounding, the one reached in the fewest steps.
+    const bool first = best.end == PolishEnd::kFailed;
+    const double tie = first ? 0.0 : kTie * std::fabs(best.f);
+    if (polish.end != PolishEnd::kFailed &&
+        (first || polish.f < best.f - tie || (polish.f <= best.f + tie && polish.steps < best.steps))) {
+      best = polish;
+      theta = x;
+    }
+  }
+  if (best.end == PolishEnd::kStuck || best.end == PolishEnd::kFailed) return false;
+  steps = best.steps;
+  core::MaPolynomial poly{};
+  const int q = core::ma_polynomial(theta, lags, poly);
+  if (core::ma_invertible(poly, q)) return true;
+  // A maximum with a root on the unit circle stays as it is (the deflation keeps it).
+  core::UnitRoots roots;
+  if (core::DEFLATEUNITROOTS(std::span<double>(poly).first(at(q) + 1), q, roots) == 0 &&
+      roots.at_one + roots.at_minus_one > 0)
+    return true;
+  // The invertible twin, which the recursion finds only roughly when a root lies near the
+  // unit circle, refined by steps that keep it invertible.
+  if (!invertible_point(lags, theta)) return false;
+  const Admissible invertible = [&](std::span<const double> x) {
+    core::MaPolynomial c{};
+    return core::ma_invertible(c, core::ma_polynomial(x, lags, c));
+  };
+  const PolishRun twin = newton_polish(objective, invertible, theta, kPolishLimit, kPolishTolerance);
+  steps += twin.steps;
+  return twin.end != PolishEnd::kStuck && twin.end != PolishEnd::kFailed;
+}
+
 }  // namespace
 
 static ErrorModelOutcome estimate_ma_errors(const LimitHandler& on_limit) {
@@ -195,10 +249,11 @@ static ErrorModelOutcome estimate_ma_errors(const LimitHandler& on_limit) {
     }
     return fit.criterion;
   };
-  if (!s.user_initial_values && !starting_values(series_block(block::kResiduals), lags, theta))
+  if (!s.user_initial_values && !starting_values(series_block(block::kResiduals), lags, theta)) {
     if (exact_fit(series_block(block::kResiduals), d.y) ||
         !fallback_start(series_block(block::kResiduals), lags, objective, theta))
       return ErrorModelOutcome::kNoMaStart;
+  }
   const std::vector<double> start = theta;
   std::vector<double> e(at(p));
   for (int i = 0; i < p; ++i) e[at(i)] = (0.1 * std::fabs(theta[at(i)]) + 1.0) * 0.0001;
@@ -207,50 +262,10 @@ static ErrorModelOutcome estimate_ma_errors(const LimitHandler& on_limit) {
   s.convergence = run.print ? 1 : 0;
   s.iterations = run.iterations;
   if (!run.print) {
-    // The search stops where an iteration moves no parameter by a tenth of its accuracy,
-    // also part-way along a curved ridge or short of a maximum it may reach only through
-    // the non-invertible side, and a gapped list may stop at a non-invertible point whose
-    // twin is no model of the list. Damped Newton steps go on, over the points of the list
-    // that have an invertible twin in it, from where the search ended, from the best
-    // invertible point it met, from the start (pulled into the invertible region as an
-    // AR(2) start is) and from zeros; the highest likelihood they reach is taken.
-    const Admissible admissible = [&](std::span<const double> x) {
-      std::vector<double> copy(x.begin(), x.end());
-      return invertible_point(lags, copy);
-    };
-    std::vector<double> shrunk = start;
-    for (int i = 0; i < kShrinkSteps && !admissible(shrunk); ++i)
-      for (double& v : shrunk) v *= kShrink;
-    std::vector<std::vector<double>> starts{best_invertible, shrunk, std::vector<double>(at(p), 0.0)};
-    if (!run.failed) starts.insert(starts.begin(), theta);
-    PolishRun best;  // kFailed until a start ends
-    for (auto& x : starts) {
-      if (x.empty() || !admissible(x)) continue;
-      const PolishRun polish = newton_polish(objective, admissible, x, kPolishLimit, kPolishTolerance);
-      // Of ends equal to rounding, the one reached in the fewest steps.
-      const bool first = best.end == PolishEnd::kFailed;
-      const double tie = first ? 0.0 : kTie * std::fabs(best.f);
-      if (polish.end != PolishEnd::kFailed &&
-          (first || polish.f < best.f - tie || (polish.f <= best.f + tie && polish.steps < best.steps))) {
-        best = polish;
-        theta = x;
-      }
-    }
-    if (best.end == PolishEnd::kStuck || best.end == PolishEnd::kFailed) return ErrorModelOutcome::kMaximumNotReached;
-    s.iterations += best.steps;
-    core::MaPolynomial poly{};
-    if (!core::ma_invertible(poly, core::ma_polynomial(theta, lags, poly))) {
-      // The invertible twin, which the recursion finds only roughly when a root lies near
-      // the unit circle, refined by steps that keep it invertible.
-      if (!invertible_point(lags, theta)) return ErrorModelOutcome::kMaximumNotReached;
-      const Admissible invertible = [&](std::span<const double> x) {
-        core::MaPolynomial c{};
-        return core::ma_invertible(c, core::ma_polynomial(x, lags, c));
-      };
-      const PolishRun twin = newton_polish(objective, invertible, theta, kPolishLimit, kPolishTolerance);
-      if (twin.end == PolishEnd::kStuck || twin.end == PolishEnd::kFailed) return ErrorModelOutcome::kMaximumNotReached;
-      s.iterations += twin.steps;
-    }
+    int steps = 0;
+    if (!climb(objective, lags, run.failed ? std::vector<double>{} : theta, best_invertible, start, theta, steps))
+      return ErrorModelOutcome::kMaximumNotReached;
+    s.iterations += steps;
   }
 
   // The invertible representation with the same likelihood.

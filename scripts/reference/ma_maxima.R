@@ -1,6 +1,6 @@
 #!/usr/bin/env Rscript
 ## Regenerates tests/reference/ma-maxima/: the data files lh.csv, usaccdeaths.csv,
-## wpi1.csv and co2.csv, cases.csv and expected.csv.
+## wpi1.csv, co2.csv and noise.csv, cases.csv and expected.csv.
 ##
 ##   Rscript scripts/reference/ma_maxima.R
 ##
@@ -9,7 +9,8 @@
 ## several starts at a tight tolerance.  Data: R's datasets lh, USAccDeaths and co2;
 ## the US wholesale price index wpi1 (quarterly 1960Q1-1990Q4) from statsmodels'
 ## test results file results_wpi1_ar3_stata.csv (Debian python3-statsmodels;
-## $WPI1_CSV for another copy).  Needs R only.  A few seconds.
+## $WPI1_CSV for another copy); first differences of simulated white noise, whose
+## MA(1) maximum is at the unit root.  Needs R with numDeriv.  A few seconds.
 ##
 ## arima does not keep the MA polynomial invertible, and the exact likelihood of a
 ## polynomial equals that of its invertible twin (every root inside the unit circle
@@ -42,6 +43,9 @@ wraw <- strsplit(gsub("\r", "\n", paste(readLines(find_wpi1(), warn = FALSE), co
 wraw <- read.csv(text = wraw[nzchar(wraw)], stringsAsFactors = FALSE)
 stopifnot(nrow(wraw) == 124, wraw$t[1] == "1960q1", wraw$t[124] == "1990q4")
 wpi <- as.numeric(wraw$wpi)
+## over-differenced white noise: the MA(1) maximum lies at the unit root -1
+set.seed(7)
+dnoise <- diff(rnorm(121))
 
 data_files <- list(
   lh.csv = data.frame(obs = as.character(seq_along(lh)), INPT = "1", LH = sprintf("%.1f", lh)),
@@ -50,7 +54,8 @@ data_files <- list(
   wpi1.csv = data.frame(obs = quarters(1960, length(wpi)), INPT = "1", T = as.character(seq_along(wpi)),
                         WPI = sprintf("%.1f", wpi)),
   co2.csv = data.frame(obs = months(1959, length(co)), INPT = "1", CO2 = sprintf("%.2f", co),
-                       DCO2 = c("NA", sprintf("%.2f", diff(co))))
+                       DCO2 = c("NA", sprintf("%.2f", diff(co)))),
+  noise.csv = data.frame(obs = as.character(seq_along(dnoise)), INPT = "1", DNOISE = sprintf("%.10f", dnoise))
 )
 frames <- lapply(names(data_files), function(f) write_data(data_files[[f]], file.path(outdir, f)))
 names(frames) <- names(data_files)
@@ -67,7 +72,9 @@ cases <- list(
   mk("WPI_MA4812", "wpi1.csv", "WPI", c("INPT", "T"), "1960Q1", "1990Q4", c(4, 8, 12),
      "wpi1 on INPT T; MA errors at lags 4 8 12"),
   mk("CO2D_MA1", "co2.csv", "DCO2", "INPT", "1959M2", "1997M12", 1,
-     "first difference of co2 on INPT; MA(1) errors")
+     "first difference of co2 on INPT; MA(1) errors"),
+  mk("NOISE_MA1", "noise.csv", "DNOISE", "INPT", "1", "120", 1,
+     "first difference of Gaussian white noise (set.seed(7); rnorm(121)) on INPT; MA(1) errors at the unit root")
 )
 
 ## the data of a case as R reads it from the committed file
