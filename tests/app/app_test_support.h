@@ -105,6 +105,17 @@ struct TestHome {
   std::filesystem::path path;
 };
 
+/// The user's own folders and files in `folder`, named as the program's run folders are
+/// ("run-" + a number, with and without a suffix) and as those of programs long ended:
+/// run-2019/results.txt, run-2019/inner/x.txt, run-123456-abcdef/notes.txt, each file
+/// holding its own name.
+struct UsersRunNamedFolders {
+  explicit UsersRunNamedFolders(const std::filesystem::path& folder);
+  /// The files that are gone or no longer hold what they did; empty when all are kept.
+  std::vector<std::string> lost() const;
+  std::filesystem::path folder;
+};
+
 /// The folder of the repository's sample data.
 std::filesystem::path sample_folder();
 
