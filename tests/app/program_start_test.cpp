@@ -302,6 +302,27 @@ TEST(ProgramStart, AChosenTemporaryFolderKeepsTheUsersFolders) {
   EXPECT_EQ(users.lost(), std::vector<std::string>{});
   EXPECT_FALSE(fs::exists(run));
 }
+
+// SIGTERM or SIGHUP the moment the run folder is made (within the program's first tenth
+// of a second) ends the program as its Exit does, and the run folder goes with it.
+TEST(ProgramStart, ASignalAsSoonAsTheRunFolderIsMadeLeavesNoRunFolder) {
+  for (const int signal_number : {SIGTERM, SIGHUP}) {
+    SCOPED_TRACE(signal_number);
+    TestHome home;
+    const fs::path own = choose_temp_folder_in_settings(home.path / "cfg", home.path / "F");
+    QProcess program;
+    start_offscreen_program(program, home.path / "cfg", home.path);
+    ASSERT_TRUE(program.waitForStarted(20000));
+    const fs::path run = own / ("run-" + std::to_string(program.processId()));
+    ASSERT_TRUE(appears_while_running(run, program));
+    ::kill(static_cast<pid_t>(program.processId()), signal_number);
+    program.waitForFinished(30000);
+    ASSERT_EQ(program.state(), QProcess::NotRunning);
+    EXPECT_EQ(program.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(program.exitCode(), 0);
+    EXPECT_FALSE(fs::exists(run));
+  }
+}
 #endif
 
 // In the program itself: the unreadable file is reported once, at start, and neither the
