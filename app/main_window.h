@@ -221,6 +221,9 @@ class MainWindow : public QMainWindow {
   QString ask_data_file_name();
   /// Writes observations first..last (from 0) of the data set as the ZVD file `file`.
   bool write_zvd(const std::filesystem::path& file, int first, int last);
+  /// Hands the data set registered with the engine (of `shape`) over to it; when it takes
+  /// it, the data set has the name `file` and is shown, else the loaded one stays.
+  bool load_registered_data(const std::filesystem::path& file, const DataShape& shape);
   void options_action(int page);
   void create_method_menu(MethodMenu menu);
   void choose_method(MethodMenu menu, const MethodItem& item, QAction* action);

@@ -95,11 +95,15 @@ bool MainWindow::open_data_path(const std::filesystem::path& path) {
     engine::register_int(slots::kDataInputKind, kind);
   }
 
-  if (run_data_request(state_, registered) == -1) {
+  return load_registered_data(path, registered);
+}
+
+bool MainWindow::load_registered_data(const std::filesystem::path& file, const DataShape& shape) {
+  if (run_data_request(state_, shape) == -1) {
     restore_engine_data_set();
     return false;
   }
-  set_data_file(path);
+  set_data_file(file);
   after_data_load();
   show_loaded_data();
   return true;
@@ -143,14 +147,7 @@ bool MainWindow::open_ascii_file(const std::filesystem::path& path) {
   engine::register_int(slots::kNumObservations, shape.nobs);
   engine::register_int(slots::kNumVariables, shape.nvars);
   RegisterSample(shape);
-  if (run_data_request(state_, shape) == -1) {
-    restore_engine_data_set();
-    return false;
-  }
-  set_data_file(path);
-  after_data_load();
-  show_loaded_data();
-  return true;
+  return load_registered_data(path, shape);
 }
 
 void MainWindow::set_data_file(const std::filesystem::path& file) {
