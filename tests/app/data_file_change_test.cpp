@@ -209,4 +209,39 @@ TEST(ChangedDataFile, AnotherCopySavingWhileAQuestionIsOpenIsAskedAboutRightBefo
   }
 }
 
+// One byte changed in place, the file's size and modification time put back as tools
+// that keep times do (touch -r, rsync --inplace -t): still a change, and asked about.
+TEST(ChangedDataFile, AByteChangedInPlaceWithItsTimePutBackIsAskedAbout) {
+  FirstCopy a;
+  struct stat before {};
+  ASSERT_EQ(::stat(a.file.c_str(), &before), 0);
+  {
+    std::fstream in_place(a.file, std::ios::in | std::ios::out | std::ios::binary);
+    in_place.seekg(-1, std::ios::end);
+    const char last = static_cast<char>(in_place.get());
+    in_place.seekp(-1, std::ios::end);
+    in_place.put(static_cast<char>(last ^ 1));
+  }
+  const timespec times[2] = {before.st_atim, before.st_mtim};
+  struct stat after {};
+  // Put the time back until the clock has moved on from the copy's (the status-change
+  // time takes a coarse clock's ticks): the change is then there to be seen.
+  do {
+    ASSERT_EQ(::utimensat(AT_FDCWD, a.file.c_str(), times, 0), 0);
+    ASSERT_EQ(::stat(a.file.c_str(), &after), 0);
+  } while (after.st_ctim.tv_sec == before.st_ctim.tv_sec && after.st_ctim.tv_nsec == before.st_ctim.tv_nsec);
+  ASSERT_EQ(after.st_size, before.st_size);
+  ASSERT_EQ(after.st_ino, before.st_ino);
+  ASSERT_EQ(after.st_mtim.tv_nsec, before.st_mtim.tv_nsec);
+  const auto changed_bytes = fs::file_size(a.file);
+
+  a.save();  // Cancel: the other program's byte stays
+  EXPECT_TRUE(a.asked_about_change());
+  EXPECT_EQ(a.messages.asked.size(), 1u);
+  EXPECT_EQ(fs::file_size(a.file), changed_bytes);
+  struct stat kept {};
+  ASSERT_EQ(::stat(a.file.c_str(), &kept), 0);
+  EXPECT_EQ(kept.st_ino, before.st_ino);
+}
+
 }  // namespace
