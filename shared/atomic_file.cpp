@@ -73,8 +73,8 @@ std::string failure_ending(int error, bool old_file_kept) {
   // Under a file-size limit (ulimit -f, a quota on the process) the system says "File too
   // large", which reads as if the data set were; the limit is what the user can change.
   const std::string reason =
-      error == EFBIG ? "it would be larger than the file-size limit set for this program (ulimit -f)" : std::strerror(error);
-  return ": " + reason + (old_file_kept ? ". Nothing was saved, the old file kept." : ". Nothing was saved, and no file was made.");
+      error == EFBIG ? "it would be larger than the file-size limit set for this program, ulimit -f" : std::strerror(error);
+  return " (" + reason + "): nothing was saved, " + (old_file_kept ? "the old file kept." : "and no file was made.");
 }
 
 }  // namespace atomic_file

@@ -39,9 +39,10 @@ Outcome replace(const std::filesystem::path& path, std::string_view bytes,
 /// then `failure_ending`.
 inline constexpr std::string_view kFailurePrefix = "An error occurred while writing the file ";
 
-/// The end of the sentence on a write that failed with the system's `error`: the reason
-/// (the file-size limit by its name, not the system's "File too large"), then that nothing
-/// was saved and whether the old file was kept or there was none.
+/// The end of the sentence on a write that failed with the system's `error`: the reason in
+/// brackets (the file-size limit by its name, not the system's "File too large"), then
+/// ": nothing was saved, " and "the old file kept." or, when there was none, "and no file
+/// was made.".
 std::string failure_ending(int error, bool old_file_kept);
 
 }  // namespace atomic_file

@@ -30,8 +30,8 @@ TEST(SaveFailure, AFileSizeLimitIsNamedForANewAndAnExistingZvdFile) {
     bool existing;
     const char* ending;
   } cases[] = {
-      {"new.zvd", false, "Nothing was saved, and no file was made."},
-      {"old.zvd", true, "Nothing was saved, the old file kept."},
+      {"new.zvd", false, "and no file was made."},
+      {"old.zvd", true, "the old file kept."},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -41,7 +41,8 @@ TEST(SaveFailure, AFileSizeLimitIsNamedForANewAndAnExistingZvdFile) {
       return WriteZvdFile(file, ws, 0, ws.shape.nobs - 1).toStdString();
     });
     EXPECT_EQ(said, "An error occurred while writing the file " + file.string() +
-                        ": it would be larger than the file-size limit set for this program (ulimit -f). " + c.ending);
+                        " (it would be larger than the file-size limit set for this program, ulimit -f): nothing was "
+                        "saved, " + c.ending);
     EXPECT_EQ(fs::exists(file), c.existing);
     if (c.existing) {
       EXPECT_EQ(fs::file_size(file), 4u);

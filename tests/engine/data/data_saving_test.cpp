@@ -368,8 +368,10 @@ TEST_F(DataSavingRequest, AFileSizeLimitIsNamedAndSaysWhetherTheOldFileWasKept) 
       return request(kSaveCsv);
     });
     EXPECT_NE(said.find("An error occurred while writing the file "), std::string::npos) << said;
-    EXPECT_NE(said.find("larger than the file-size limit set for this program (ulimit -f)"), std::string::npos) << said;
-    EXPECT_NE(said.find(existing ? "Nothing was saved, the old file kept." : "Nothing was saved, and no file was made."),
+    EXPECT_NE(said.find("larger than the file-size limit set for this program, ulimit -f): nothing was saved, "),
+              std::string::npos)
+        << said;
+    EXPECT_NE(said.find(existing ? "nothing was saved, the old file kept." : "nothing was saved, and no file was made."),
               std::string::npos)
         << said;
     EXPECT_EQ(said.find("saved successfully"), std::string::npos) << said;
