@@ -164,6 +164,7 @@ TEST(ChangedDataFile, AnotherCopySavingWhileAQuestionIsOpenIsAskedAboutRightBefo
        {ChangedFileAnswer::kOverwrite, ChangedFileAnswer::kOverwrite}},
       {"Save As, Overwrite", Open::kSubsetDialog, 1, {ChangedFileAnswer::kOverwrite}},
       {"Save As, Cancel", Open::kSubsetDialog, 1, {ChangedFileAnswer::kCancel}},
+      {"Save As, Save As", Open::kSubsetDialog, 1, {ChangedFileAnswer::kSaveAs}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
