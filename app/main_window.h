@@ -200,6 +200,8 @@ class MainWindow : public QMainWindow {
   void open_action();
   void save_action();
   void save_as_action();
+  /// Save As: the file dialog, then `save_data_as`; false when nothing was written.
+  bool save_under_new_name();
   void add_action();
   void new_action();
   void view_action();
@@ -211,16 +213,25 @@ class MainWindow : public QMainWindow {
   /// shown lossily where it is not valid UTF-8.
   void set_data_file(const std::filesystem::path& file);
   /// Before writing over `target`: when it is the data file and it changed on disk since
-  /// the program read or wrote it (another program, another copy of this one), the user's
-  /// answer to the question what to do; empty when there is nothing to ask.
-  std::optional<ChangedFileAnswer> changed_data_file(const std::filesystem::path& target);
+  /// the program read or wrote it (another program, another copy of this one), and is not
+  /// in the state `accepted` (one the user has already said to write over), the user's
+  /// answer to the question what to do, `accepted` then holding the state asked about;
+  /// empty when there is nothing to ask.
+  std::optional<ChangedFileAnswer> changed_data_file(const std::filesystem::path& target,
+                                                     std::optional<FileStamp>& accepted);
   /// False, with a message naming them, when a variable's name could not be read back
   /// from a saved file (blank, invalid or repeated).
   bool names_can_be_saved();
   /// The Save As dialog for the data file; empty when cancelled.
   QString ask_data_file_name();
-  /// Writes observations first..last (from 0) of the data set as the ZVD file `file`.
-  bool write_zvd(const std::filesystem::path& file, int first, int last);
+  /// Writes observations first..last (from 0) of the data set as the ZVD file `file`. Right
+  /// before, a change of the data file on disk that is not the state `accepted` is asked
+  /// about (again as often as it changes under the question): Save As goes to another
+  /// name, Cancel writes nothing.
+  bool write_zvd(const std::filesystem::path& file, int first, int last, std::optional<FileStamp> accepted);
+  /// Hands the data set registered with the engine (of `shape`) over to it; when it takes
+  /// it, the data set has the name `file` and is shown, else the loaded one stays.
+  bool load_registered_data(const std::filesystem::path& file, const DataShape& shape);
   void options_action(int page);
   void create_method_menu(MethodMenu menu);
   void choose_method(MethodMenu menu, const MethodItem& item, QAction* action);
