@@ -7,7 +7,6 @@
 #include <QObject>
 #include <QPointer>
 #include <QString>
-#include <QTemporaryDir>
 
 #include <algorithm>
 #include <deque>
@@ -19,6 +18,7 @@
 #include "app/engine_link.h"
 #include "app/host_workspace.h"
 #include "app/user_messages.h"
+#include "tests/support/qt/scratch_dir.h"
 
 #include <ostream>
 
@@ -105,7 +105,7 @@ struct TestHome {
   TestHome();
   ~TestHome();
   std::filesystem::path ini() const { return path / "zelvorin.ini"; }
-  QTemporaryDir dir;
+  zv_qt_test::ScratchDir dir;
   std::filesystem::path path;
 };
 

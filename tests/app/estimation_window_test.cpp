@@ -17,7 +17,6 @@
 #include <QLineEdit>
 #include <QMdiSubWindow>
 #include <QPlainTextEdit>
-#include <QTemporaryDir>
 
 #include "app/command_editor.h"
 #include "app/engine_link.h"
@@ -25,6 +24,7 @@
 #include "app/method_menus.h"
 #include "tests/app/app_test_support.h"
 #include "tests/support/dialog_script/dialog_script.h"
+#include "tests/support/qt/scratch_dir.h"
 
 namespace {
 
@@ -193,7 +193,7 @@ struct MonthlyWindow {
     register_data_set(state.ws, "macro.zvd", 3);  // the engine holds it, as after a load
     window.fill_periods();
   }
-  QTemporaryDir temp;
+  zv_qt_test::ScratchDir temp;
   HostState state;
   EstimationWindow window{state};
 };

@@ -10,7 +10,6 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPushButton>
-#include <QTemporaryDir>
 
 #include <unistd.h>
 
@@ -23,6 +22,7 @@
 #include "app/main_window.h"
 #include "shared/ini_file.h"
 #include "tests/app/app_test_support.h"
+#include "tests/support/qt/scratch_dir.h"
 
 namespace {
 
@@ -93,7 +93,7 @@ TEST(OptionsTempFolder, OkWithTheFolderAsShownKeepsEveryOpenGraphsFile) {
 }
 
 TEST(OptionsTempFolder, AFolderChosenAnewTakesTheNextPlotsAndTheOldGoesAtExit) {
-  QTemporaryDir chosen;
+  zv_qt_test::ScratchDir chosen;
   fs::path old_run;
   {
     GraphsOpen p("PLOT INFL");

@@ -13,7 +13,6 @@
 #include <QRegularExpression>
 #include <QTabBar>
 #include <QTabWidget>
-#include <QTemporaryDir>
 
 #include <functional>
 #include <memory>
@@ -30,6 +29,7 @@
 #include "tests/app/app_test_support.h"
 #include "tests/dialogs/dialog_driver.h"
 #include "tests/support/qt/file_bytes.h"
+#include "tests/support/qt/scratch_dir.h"
 #include "tests/support/qt/scripted_graph_services.h"
 
 namespace {
@@ -54,7 +54,7 @@ bool whole(const QLabel* label) {
 TEST(WindowNames, TitlesAboutBoxAndFiltersNameTheProgram) {
   TestHome home;
   RecordedMessages messages;
-  QTemporaryDir dir;
+  zv_qt_test::ScratchDir dir;
   const QString path = dir.filePath("a folder with a long name/usmacro.zvd");
   ASSERT_TRUE(QDir().mkpath(QFileInfo(path).absolutePath()));
   ASSERT_TRUE(QFile::copy(QString::fromStdString((zelvorin::testing::sample_folder() / "usmacro.zvd").string()), path));
@@ -135,7 +135,7 @@ TEST(WindowFit, OptionsDialogIsAsWideAsItsTabs) {
 }
 
 TEST(WindowFit, GraphWindowButtonsGoOnToAnotherRowInANarrowWindow) {
-  QTemporaryDir dir;
+  zv_qt_test::ScratchDir dir;
   const QString path = zv_qt_test::write_file(dir.filePath("plot1.$$$"),
                                               " Actual and fitted values\n *\n 0 1 3 0\n 4 1990 1\n C\n 1\n 2\n 3\n");
   testing_support::ScriptedGraphServices services;
