@@ -427,6 +427,7 @@ bool EstimationWindow::start() {
   // as the user typed them, not at an older estimate's sample.
   engine::register_int(slots::kSampleStart, kNoValue);
   engine::register_int(slots::kSampleEnd, kNoValue);
+  engine::register_int(slots::kMethodChosen, kNoValue);  // written when the user moves to another method
 
   const int kept = run_request(state_, requests::kRunAction);
 

@@ -111,7 +111,10 @@ MainWindow::MainWindow(const fs::path& ini_path, QWidget* parent)
   InitWorkspace(state_.ws);
   estimation_ = new EstimationWindow(state_);
   estimation_->open_plot = [this](const QString& path) { open_plot(path); };
-  estimation_->request_done = [this] { show_sample_status(); };
+  estimation_->request_done = [this] {
+    follow_method_chosen();
+    show_sample_status();
+  };
   estimation_->sample_chosen = [this] { show_status_line(); };
   estimation_frame_ = mdi_->addSubWindow(estimation_);
   estimation_frame_->setWindowTitle(estimation_->windowTitle());
@@ -242,6 +245,19 @@ void MainWindow::choose_method(MethodMenu menu, const MethodItem& item, QAction*
     action->setChecked(!action->isChecked());  // the click changed nothing
     return;
   }
+  take_method(menu, item, action);
+  if (state_.data_loaded) show_estimation(menu == MethodMenu::kUnivariate ? 1 : 2);
+}
+
+void MainWindow::follow_method_chosen() {
+  const int tag = engine::retrieve_int(slots::kMethodChosen);
+  for (const MethodItem& item : method_items(MethodMenu::kUnivariate)) {
+    if (item.tag != tag) continue;
+    take_method(MethodMenu::kUnivariate, item, method_action(MethodMenu::kUnivariate, tag));
+  }
+}
+
+void MainWindow::take_method(MethodMenu menu, const MethodItem& item, QAction* action) {
   const bool uni = menu == MethodMenu::kUnivariate;
   for (QAction* a : method_actions_[uni ? 0 : 1]) a->setChecked(false);
   action->setChecked(true);
@@ -259,7 +275,6 @@ void MainWindow::choose_method(MethodMenu menu, const MethodItem& item, QAction*
     state_.multivariate_caption = method_caption(menu, item);
     state_.system_help = item.help;
   }
-  if (state_.data_loaded) show_estimation(uni ? 1 : 2);
 }
 
 void MainWindow::show_estimation(int page) {

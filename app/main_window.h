@@ -224,6 +224,11 @@ class MainWindow : public QMainWindow {
   void options_action(int page);
   void create_method_menu(MethodMenu menu);
   void choose_method(MethodMenu menu, const MethodItem& item, QAction* action);
+  /// The method of `item` becomes the window's: its caption, help, option and check marks.
+  void take_method(MethodMenu menu, const MethodItem& item, QAction* action);
+  /// After an estimate: a method the user moved to in the engine's method menus becomes the
+  /// window's, as if chosen from the Univariate menu.
+  void follow_method_chosen();
   void open_plot(const QString& path);
   /// Asks before replacing a loaded data set; true to go on.
   bool confirm_replace();

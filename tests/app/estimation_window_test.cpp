@@ -52,15 +52,15 @@ TEST(MethodMenus, TagsChooseMethodOptionAndCaption) {
     const char* caption;
   };
   const Case cases[] = {
-      {MethodMenu::kUnivariate, 11, 0, 0, "Linear regression  - Ordinary Least Squares"},
-      {MethodMenu::kUnivariate, 22, 1, 1, "Recursive linear regression  - 2-stage Recursive Least Squares"},
-      {MethodMenu::kUnivariate, 33, 2, 2, "Rolling linear regression  - Rolling 2-stage least squares"},
-      {MethodMenu::kUnivariate, 43, 3, 2, "Non-linear regression  - Nonlinear 2-stage least squares"},
-      {MethodMenu::kUnivariate, 52, 4, 1, "Phillips-Hansen estimation  - At least one regressor has a drift"},
+      {MethodMenu::kUnivariate, 11, 0, 0, "Linear regression - Ordinary Least Squares"},
+      {MethodMenu::kUnivariate, 22, 1, 1, "Recursive linear regression - 2-stage Recursive Least Squares"},
+      {MethodMenu::kUnivariate, 33, 2, 2, "Rolling linear regression - Rolling 2-stage least squares"},
+      {MethodMenu::kUnivariate, 43, 3, 2, "Non-linear regression - Nonlinear 2-stage least squares"},
+      {MethodMenu::kUnivariate, 52, 4, 1, "Phillips-Hansen estimation - At least one regressor has a drift"},
       {MethodMenu::kUnivariate, 71, 6, 0, "Logit and Probit models"},
       {MethodMenu::kMultivariate, 11, 0, 0, "Unrestricted VAR"},
-      {MethodMenu::kMultivariate, 22, 1, 1, "Cointegrating VAR  - Restricted intercepts, no trends"},
-      {MethodMenu::kMultivariate, 24, 1, 3, "Cointegrating VAR  - Unrestricted intercepts, restricted trends"},
+      {MethodMenu::kMultivariate, 22, 1, 1, "Cointegrating VAR - Restricted intercepts, no trends"},
+      {MethodMenu::kMultivariate, 24, 1, 3, "Cointegrating VAR - Unrestricted intercepts, restricted trends"},
       {MethodMenu::kMultivariate, 41, 3, 0, "Restricted SURE method"},
   };
   for (const Case& c : cases) {
@@ -400,6 +400,38 @@ TEST(EstimationWindow, TheStatusLineShowsTheBoxesPeriodAndThenTheEstimatedSample
   EXPECT_TRUE(messages.shown.empty());
 }
 
+// After a GARCH-M estimate the user moves to least squares in the engine's menus (the
+// Backtracking Menu's "Choose estimation method"): least squares is then the window's
+// method, in its heading, its help, the Univariate menu's check mark and the next "&Start".
+TEST(EstimationWindow, AMethodChosenInTheEnginesMenusBecomesTheWindowsMethod) {
+  TestHome home;
+  RecordedMessages messages;
+  MainWindow window(home.ini());
+  ASSERT_TRUE(window.open_data_file(QString::fromStdString((zelvorin::testing::sample_folder() / "usmacro.zvd").string())));
+  window.method_action(MethodMenu::kUnivariate, 19)->trigger();
+  EstimationWindow* e = window.estimation();
+  EXPECT_EQ(e->status_text(), "Linear regression - GARCH-M estimation");
+  e->nonlin()->setPlainText("LC INPT LY");
+  dialog_script::reset();
+  dialog_script::load(
+      "menu 1017 -> 0\n"         // GARCH Estimation Menu: to the Backtracking Menu
+      "menu 1004 -> 2 once\n"    // choose estimation method for the same equation and sample
+      "menu 1014 -> 1\n"         // ordinary least squares
+      "results -> close\n"
+      "menu 1002 -> 0\n"
+      "menu 1004 -> 1\n");       // back to the estimation window
+  ASSERT_TRUE(e->start());
+  EXPECT_TRUE(dialog_script::failures().empty()) << dialog_script::transcript_text();
+  ASSERT_FALSE(dialog_script::pages().empty());
+  EXPECT_TRUE(dialog_script::page_has(dialog_script::pages().front(), "Ordinary Least Squares Estimation"));
+  EXPECT_EQ(e->status_text(), "Linear regression - Ordinary Least Squares");
+  EXPECT_EQ(e->help_context(), 20141);
+  EXPECT_TRUE(window.method_action(MethodMenu::kUnivariate, 11)->isChecked());
+  EXPECT_FALSE(window.method_action(MethodMenu::kUnivariate, 19)->isChecked());
+  EXPECT_EQ(e->inputs().single_option, 0);
+  dialog_script::reset();
+}
+
 TEST(MainWindowMethods, MenuChoiceShowsTheEstimationWindow) {
   TestHome home;
   RecordedMessages messages;
@@ -415,7 +447,7 @@ TEST(MainWindowMethods, MenuChoiceShowsTheEstimationWindow) {
   EXPECT_EQ(window.state().single_method, 2);
   EXPECT_EQ(window.state().single_option, 2);
   EXPECT_TRUE(rolling->isChecked());
-  EXPECT_EQ(window.estimation()->status_text(), "Rolling linear regression  - Rolling 2-stage least squares");
+  EXPECT_EQ(window.estimation()->status_text(), "Rolling linear regression - Rolling 2-stage least squares");
   EXPECT_EQ(window.estimation()->help_context(), 20473);
   EXPECT_TRUE(window.estimation_frame()->isVisible());
   window.estimation()->nonlin()->setPlainText("Y INPT X");
