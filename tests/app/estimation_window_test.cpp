@@ -18,6 +18,7 @@
 #include <QMdiSubWindow>
 #include <QPlainTextEdit>
 #include <QTemporaryDir>
+#include <QTest>
 
 #include "app/command_editor.h"
 #include "app/engine_link.h"
@@ -397,6 +398,60 @@ TEST(EstimationWindow, TheStatusLineShowsTheBoxesPeriodAndThenTheEstimatedSample
     EXPECT_EQ(e->period1()->currentText(), c.shown_start);
     EXPECT_EQ(e->period2()->currentText(), c.shown_end);
   }
+  EXPECT_TRUE(messages.shown.empty());
+}
+
+// Backing out of an estimate and then typing another end, or picking one from the list,
+// shows the new period in the status line at once, before "&Start"; a box that names no
+// observation yet, or an end before the start, leaves the line as it was.
+TEST(EstimationWindow, TheStatusLineFollowsThePeriodBoxesAsTheyChange) {
+  TestHome home;
+  RecordedMessages messages;
+  MainWindow window(home.ini());
+  window.show();
+  ASSERT_TRUE(window.open_data_file(QString::fromStdString((zelvorin::testing::sample_folder() / "usmacro.zvd").string())));
+  window.method_action(MethodMenu::kUnivariate, 11)->trigger();
+  EstimationWindow* e = window.estimation();
+  e->nonlin()->setPlainText("LC INPT LY");
+  e->period2()->setCurrentIndex(e->period2()->findText("2000Q4"));
+  RecordedEngine engine_calls;
+  engine_calls.driver = [](int) { return 0; };  // the user backed out in the engine's dialogs
+  ASSERT_TRUE(e->start());
+  const auto status = [](const char* from, const char* to) {
+    return QStringLiteral("Current sample from %1 to %2. Min 1960Q1 Max 2008Q4. (196 obs.) 5 variables, max 200.")
+        .arg(QLatin1String(from), QLatin1String(to));
+  };
+  ASSERT_EQ(window.status_text(), status("1960Q1", "2000Q4"));
+
+  const struct {
+    const char* typed_end;  // typed over the end box's text
+    const char* shown_start;
+    const char* shown_end;
+  } typed[] = {
+      {"2008Q4", "1960Q1", "2008Q4"},
+      {"2005q2", "1960Q1", "2005Q2"},  // typed in lower case: the box takes it in capitals
+      {"2007Q", "1960Q1", "2005Q2"},   // not yet a whole label
+      {"1959Q4", "1960Q1", "2005Q2"},  // not an observation of the data set
+  };
+  for (const auto& c : typed) {
+    SCOPED_TRACE(c.typed_end);
+    e->period2()->lineEdit()->selectAll();
+    QTest::keyClicks(e->period2()->lineEdit(), QString::fromLatin1(c.typed_end));
+    EXPECT_EQ(window.status_text(), status(c.shown_start, c.shown_end));
+    EXPECT_EQ(window.command_editor()->status_line()->text(), window.status_text());
+  }
+
+  // The start picked from its list with the arrow keys; an end before it shows nothing new.
+  e->period2()->lineEdit()->selectAll();
+  QTest::keyClicks(e->period2()->lineEdit(), QStringLiteral("1999Q4"));
+  EXPECT_EQ(window.status_text(), status("1960Q1", "1999Q4"));
+  e->period1()->setFocus();
+  QTest::keyClick(e->period1(), Qt::Key_Down);
+  EXPECT_EQ(e->period1()->currentText(), "1960Q2");
+  EXPECT_EQ(window.status_text(), status("1960Q2", "1999Q4"));
+  e->period1()->lineEdit()->selectAll();
+  QTest::keyClicks(e->period1()->lineEdit(), QStringLiteral("2001Q1"));
+  EXPECT_EQ(window.status_text(), status("1960Q2", "1999Q4"));
   EXPECT_TRUE(messages.shown.empty());
 }
 
