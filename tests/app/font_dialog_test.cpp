@@ -5,7 +5,13 @@
 
 #include <QFontDatabase>
 #include <QFontDialog>
+#include <QLineEdit>
+#include <QListView>
 #include <QPushButton>
+#include <QTest>
+
+#include <algorithm>
+#include <string>
 
 #include "app/app_settings.h"
 #include "app/options_dialog.h"
@@ -75,6 +81,58 @@ TEST(FontDialog, AFamilyChosenIsStored) {
   ASSERT_FALSE(picked.isEmpty());
   EXPECT_EQ(options.settings().main_font.name, picked.toStdString());
   EXPECT_EQ(options.settings().main_font.size, 12);
+}
+
+// The Options' font dialogs offer only the sizes that are kept, up to 16 points: the size
+// list ends there, a larger size cannot be typed, and a larger stored size opens at 16, so
+// the size stored is always the size the dialog showed.
+TEST(FontDialog, OptionsOfferOnlyTheSizesThatAreKept) {
+  TestHome home;
+  const struct {
+    const char* chooser;
+    int stored_size;
+    const char* typed;  // typed over the size box; nullptr: OK as opened
+    int chosen_size;
+  } cases[] = {
+      {"chooseFixedFont", 10, "72", 7},  // the 2 of 72 is refused
+      {"chooseMainFont", 10, "18", 1},
+      {"chooseFixedFont", 20, nullptr, 16},  // a hand-edited settings file
+      {"chooseFixedFont", 10, "16", 16},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.chooser) + " " + std::to_string(c.stored_size) + " " + (c.typed ? c.typed : "-"));
+    const bool fixed = std::string(c.chooser) == "chooseFixedFont";
+    AppSettings stored;
+    (fixed ? stored.fixed_font : stored.main_font).size = c.stored_size;
+    OptionsDialog options(stored, home.path / "temp" / "run", 5);
+    int largest_offered = 0;
+    int shown_size = 0;
+    dialog_driver::DialogDriver driver;
+    driver.then("QFontDialog", [&](QWidget* w) {
+      auto* dialog = qobject_cast<QFontDialog*>(w);
+      QLineEdit* size_box = nullptr;
+      for (QLineEdit* edit : dialog->findChildren<QLineEdit*>())
+        if (edit->text() == QString::number(dialog->currentFont().pointSize())) size_box = edit;
+      for (const QListView* list : dialog->findChildren<QListView*>()) {
+        const QAbstractItemModel* rows = list->model();
+        bool sizes = rows->rowCount() > 0;
+        for (int i = 0; i < rows->rowCount() && sizes; ++i) rows->index(i, 0).data().toString().toInt(&sizes);
+        for (int i = 0; i < rows->rowCount() && sizes; ++i)
+          largest_offered = std::max(largest_offered, rows->index(i, 0).data().toString().toInt());
+      }
+      if (c.typed != nullptr && size_box != nullptr) {
+        size_box->selectAll();
+        QTest::keyClicks(size_box, QString::fromLatin1(c.typed));
+      }
+      shown_size = dialog->currentFont().pointSize();
+      dialog->accept();
+    });
+    options.findChild<QPushButton*>(c.chooser)->click();
+    ASSERT_TRUE(driver.finish()) << driver.failure();
+    EXPECT_EQ(largest_offered, 16);
+    EXPECT_EQ(shown_size, c.chosen_size);
+    EXPECT_EQ((fixed ? options.settings().fixed_font : options.settings().main_font).size, c.chosen_size);
+  }
 }
 
 }  // namespace
