@@ -33,6 +33,7 @@
 #include "app/program_icon.h"
 #include "app/program_name.h"
 #include "app/results_window.h"
+#include "app/shared_mnemonics.h"
 #include "app/small_dialogs.h"
 #include "app/startup_folders.h"
 #include "app/user_messages.h"
@@ -102,6 +103,7 @@ MainWindow::MainWindow(const fs::path& ini_path, QWidget* parent)
   QApplication::setWindowIcon(program_icon());  // every window of the program shows it
   create_command_editor();  // before the menus, which hold its Edit items
   create_menus();
+  new SharedMnemonics(*this);  // Alt+H presses the Help of the window at hand, at once
   // The edit commands follow the focus and the clipboard.
   connect(mdi_, &QMdiArea::subWindowActivated, this, &MainWindow::refresh_commands);
   connect(QApplication::clipboard(), &QClipboard::dataChanged, this, &MainWindow::refresh_commands);
