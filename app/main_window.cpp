@@ -376,6 +376,7 @@ void MainWindow::place_window() {
   setGeometry(qtshared::place_on_screen(s.position_default ? StoredGeometry{{}, {}, designed.width(), designed.height()}
                                                            : s.main,
                                         designed));
+  placed_size_ = size();
 }
 
 void MainWindow::showEvent(QShowEvent* event) {
@@ -383,7 +384,18 @@ void MainWindow::showEvent(QShowEvent* event) {
   if (shown_) return;
   shown_ = true;
   if (state_.settings.maximized && !state_.settings.position_default) showMaximized();
+  // The window manager adds the frame once the window is shown.
+  QMetaObject::invokeMethod(this, &MainWindow::keep_frame_on_screen, Qt::QueuedConnection);
   open_pending_file();
+}
+
+void MainWindow::keep_frame_on_screen() {
+  if (size() != placed_size_ ||
+      (windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen | Qt::WindowMinimized)) != 0)
+    return;
+  if (screen_room(this).contains(frameGeometry())) return;
+  setGeometry(qtshared::place_on_screen(qtshared::place_of(geometry()), size(),
+                                        qtshared::frame_of(frameGeometry(), geometry())));
 }
 
 void MainWindow::splash_closed(const QStringList& parameters) {

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <QMainWindow>
+#include <QSize>
 #include <QStringList>
 
 #include <filesystem>
@@ -187,6 +188,10 @@ class MainWindow : public QMainWindow {
   /// and the warnings of start-up are answered.
   void open_pending_file();
   void place_window();
+  /// Once the window is on the screen and its frame is known: a frame (title bar, borders)
+  /// that does not fit the screen's free area brings the window within it, smaller where
+  /// it must be. A size given to the window since it was placed is left alone.
+  void keep_frame_on_screen();
   void after_data_load();
   /// After a file was read: the data editor comes forward on the data set and its Go
   /// hands the values to the engine.
@@ -273,6 +278,7 @@ class MainWindow : public QMainWindow {
     std::vector<QString> texts;   ///< not yet shown
   } startup_warnings_;
   bool shown_ = false;
+  QSize placed_size_;  ///< the size the window was placed at from its stored place
   bool quitting_ = false;  ///< the session ends: no exit question
 };
 
