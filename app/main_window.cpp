@@ -384,18 +384,27 @@ void MainWindow::showEvent(QShowEvent* event) {
   if (shown_) return;
   shown_ = true;
   if (state_.settings.maximized && !state_.settings.position_default) showMaximized();
-  // The window manager adds the frame once the window is shown.
+  // The window manager adds the frame once the window is shown, and tells its size at once
+  // or with the move that puts the window into it.
+  frame_pending_ = true;
   QMetaObject::invokeMethod(this, &MainWindow::keep_frame_on_screen, Qt::QueuedConnection);
   open_pending_file();
 }
 
+void MainWindow::moveEvent(QMoveEvent* event) {
+  QMainWindow::moveEvent(event);
+  if (frame_pending_) keep_frame_on_screen();
+}
+
 void MainWindow::keep_frame_on_screen() {
+  const QMargins frame = qtshared::frame_of(frameGeometry(), geometry());
+  if (!frame_pending_ || frame.isNull()) return;
+  frame_pending_ = false;
   if (size() != placed_size_ ||
       (windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen | Qt::WindowMinimized)) != 0)
     return;
   if (screen_room(this).contains(frameGeometry())) return;
-  setGeometry(qtshared::place_on_screen(qtshared::place_of(geometry()), size(),
-                                        qtshared::frame_of(frameGeometry(), geometry())));
+  setGeometry(qtshared::place_on_screen(qtshared::place_of(geometry()), size(), frame));
 }
 
 void MainWindow::splash_closed(const QStringList& parameters) {

@@ -128,6 +128,7 @@ class MainWindow : public QMainWindow {
 
  protected:
   void showEvent(QShowEvent* event) override;
+  void moveEvent(QMoveEvent* event) override;
   void closeEvent(QCloseEvent* event) override;
   void dragEnterEvent(QDragEnterEvent* event) override;
   void dropEvent(QDropEvent* event) override;
@@ -279,6 +280,7 @@ class MainWindow : public QMainWindow {
   } startup_warnings_;
   bool shown_ = false;
   QSize placed_size_;  ///< the size the window was placed at from its stored place
+  bool frame_pending_ = false;  ///< shown, and the window manager has not told its frame yet
   bool quitting_ = false;  ///< the session ends: no exit question
 };
 
