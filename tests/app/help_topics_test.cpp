@@ -162,6 +162,16 @@ TEST(HelpTopics, AltHOnceInAChildWindowOpensItsTopic) {
   }
   EXPECT_TRUE(estimation->nonlin()->toPlainText().isEmpty());
   EXPECT_TRUE(w.window.command_editor()->memo()->toPlainText().isEmpty());
+
+  // Outside every child window the key opens the Help menu, also at the first press.
+  garch();
+  QWidget* area = w.window.centralWidget();
+  area->setFocus();
+  ASSERT_TRUE(area->hasFocus());
+  QTest::keyClick(area, Qt::Key_H, Qt::AltModifier);
+  ASSERT_NE(w.window.menuBar()->activeAction(), nullptr);
+  EXPECT_EQ(w.window.menuBar()->activeAction()->text(), "&Help");
+  if (QWidget* menu = QApplication::activePopupWidget()) menu->close();
 }
 
 /// The help window open now, or nullptr.
