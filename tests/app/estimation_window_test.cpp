@@ -6,6 +6,7 @@
 
 #include <QKeyEvent>
 #include <QApplication>
+#include <QTest>
 
 #include <algorithm>
 #include <map>
@@ -18,7 +19,6 @@
 #include <QMdiSubWindow>
 #include <QPlainTextEdit>
 #include <QTemporaryDir>
-#include <QTest>
 
 #include "app/command_editor.h"
 #include "app/engine_link.h"
