@@ -3,6 +3,7 @@
 #pragma once
 
 #include <QMainWindow>
+#include <QSize>
 #include <QStringList>
 
 #include <filesystem>
@@ -127,6 +128,7 @@ class MainWindow : public QMainWindow {
 
  protected:
   void showEvent(QShowEvent* event) override;
+  void moveEvent(QMoveEvent* event) override;
   void closeEvent(QCloseEvent* event) override;
   void dragEnterEvent(QDragEnterEvent* event) override;
   void dropEvent(QDropEvent* event) override;
@@ -187,6 +189,10 @@ class MainWindow : public QMainWindow {
   /// and the warnings of start-up are answered.
   void open_pending_file();
   void place_window();
+  /// Once the window is on the screen and its frame is known: a frame (title bar, borders)
+  /// that does not fit the screen's free area brings the window within it, smaller where
+  /// it must be. A size given to the window since it was placed is left alone.
+  void keep_frame_on_screen();
   void after_data_load();
   /// After a file was read: the data editor comes forward on the data set and its Go
   /// hands the values to the engine.
@@ -235,6 +241,11 @@ class MainWindow : public QMainWindow {
   void options_action(int page);
   void create_method_menu(MethodMenu menu);
   void choose_method(MethodMenu menu, const MethodItem& item, QAction* action);
+  /// The method of `item` becomes the window's: its caption, help, option and check marks.
+  void take_method(MethodMenu menu, const MethodItem& item, QAction* action);
+  /// After an estimate: a method the user moved to in the engine's method menus becomes the
+  /// window's, as if chosen from the Univariate menu.
+  void follow_method_chosen();
   void open_plot(const QString& path);
   /// Asks before replacing a loaded data set; true to go on.
   bool confirm_replace();
@@ -279,6 +290,8 @@ class MainWindow : public QMainWindow {
     std::vector<QString> texts;   ///< not yet shown
   } startup_warnings_;
   bool shown_ = false;
+  QSize placed_size_;  ///< the size the window was placed at from its stored place
+  bool frame_pending_ = false;  ///< shown, and the window manager has not told its frame yet
   bool quitting_ = false;  ///< the session ends: no exit question
 };
 

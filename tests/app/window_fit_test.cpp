@@ -6,16 +6,19 @@
 #include <QAction>
 #include <QApplication>
 #include <QFileDialog>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QScreen>
 #include <QTabBar>
 #include <QTabWidget>
 
 #include <functional>
 #include <memory>
+#include <optional>
 
 #include "app/app_settings.h"
 #include "app/clipboard_dialogs.h"
@@ -26,6 +29,7 @@
 #include "app/new_data_dialog.h"
 #include "app/options_dialog.h"
 #include "app/small_dialogs.h"
+#include "shared/ini_file.h"
 #include "tests/app/app_test_support.h"
 #include "tests/dialogs/dialog_driver.h"
 #include "tests/support/qt/file_bytes.h"
@@ -108,6 +112,46 @@ TEST(WindowFit, StatusLineShowsTheSampleAndTheHintWhole) {
     show_hint(kModalHint);
     QApplication::processEvents();
     dialog_driver::screenshot(&window, factor == 1.0 ? "main_window_status" : "main_window_status_150");
+  }
+}
+
+// The main window's frame, with the title bar a user drags it by, lies on the screen: on
+// a screen smaller than the window's designed size (1600 x 900 at a scale of 2, which the
+// ctest test app.main_window_at_scale_2 runs this on) and for a stored place as large as
+// the screen or larger.
+TEST(WindowFit, TheMainWindowsFrameLiesOnTheScreen) {
+  const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+  if (qEnvironmentVariable("QT_SCALE_FACTOR") == QLatin1String("2")) {
+    ASSERT_EQ(screen.size(), QSize(800, 450));  // 1600 x 900 at a scale of 2
+  }
+  const struct {
+    const char* name;
+    std::optional<QRect> stored;  // none: the designed place, centred
+  } cases[] = {
+      {"designed place", std::nullopt},
+      {"the whole screen", screen},
+      {"larger than the screen", QRect(screen.topLeft(), QSize(50000, 40000))},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    TestHome home;
+    RecordedMessages messages;
+    if (c.stored) {
+      ini::IniFile file(home.ini());
+      file.set_string("Position", "Default", "0");
+      file.set_int("Position", "Left", c.stored->left());
+      file.set_int("Position", "Top", c.stored->top());
+      file.set_int("Position", "Width", c.stored->width());
+      file.set_int("Position", "Height", c.stored->height());
+      ASSERT_TRUE(file.save());
+    }
+    MainWindow window(home.ini());
+    window.show();
+    for (int i = 0; i < 3; ++i) QApplication::processEvents();
+    EXPECT_NE(window.frameGeometry(), window.geometry());  // the platform draws a frame
+    EXPECT_TRUE(screen.contains(window.frameGeometry()))
+        << "frame " << window.frameGeometry().top() << "+" << window.frameGeometry().height() << " on "
+        << screen.top() << "+" << screen.height();
   }
 }
 

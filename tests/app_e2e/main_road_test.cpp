@@ -110,7 +110,7 @@ TEST(MainRoad, LeastSquaresFromTheSampleFileToASavedResultsFileAndAGraph) {
   ASSERT_TRUE(session.start());
   EstimationWindow* estimation = window.estimation();
   ASSERT_TRUE(window.estimation_frame()->isVisible());
-  EXPECT_EQ(estimation->status_text(), "Linear regression  - Ordinary Least Squares");
+  EXPECT_EQ(estimation->status_text(), "Linear regression - Ordinary Least Squares");
   QTest::keyClicks(estimation->nonlin(), "LC INPT LY INFL R");
   estimation->period2()->setCurrentIndex(0);  // typed back to the end of the data below
   estimation->period2()->lineEdit()->clear();
