@@ -8,7 +8,6 @@
 #include <QLineEdit>
 #include <QListView>
 #include <QPushButton>
-#include <QTemporaryDir>
 #include <QTest>
 
 #include <algorithm>
@@ -21,6 +20,7 @@
 #include "tests/app/app_test_support.h"
 #include "tests/dialogs/dialog_driver.h"
 #include "tests/support/qt/file_bytes.h"
+#include "tests/support/qt/scratch_dir.h"
 
 namespace {
 
@@ -151,7 +151,7 @@ TEST(FontDialog, OptionsOfferOnlyTheSizesThatAreKept) {
 
 // The results window's Font button offers the same sizes, and its page takes the size shown.
 TEST(FontDialog, TheResultsWindowOffersOnlyTheSizesThatAreKept) {
-  QTemporaryDir dir;
+  zv_qt_test::ScratchDir dir;
   const QString path = zv_qt_test::write_file(dir.filePath("page.OUT"), "Ordinary Least Squares Estimation\n");
   std::unique_ptr<ResultsWindow> window(ResultsWindow::open(path));
   ASSERT_NE(window, nullptr);

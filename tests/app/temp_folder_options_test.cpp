@@ -133,7 +133,7 @@ TEST(OptionsTempFolder, AFolderChosenAnewTakesTheNextPlotsAndTheOldGoesAtExit) {
 // and the user's folders there, however they are named, stay whole while it runs and
 // after it ends.
 TEST(OptionsTempFolder, TheUsersFoldersInAFolderChosenAnewAreKept) {
-  QTemporaryDir chosen;
+  zv_qt_test::ScratchDir chosen;
   const fs::path folder = chosen.path().toStdString();
   const zelvorin::testing::UsersRunNamedFolders users(folder);
   const fs::path own = folder / ("zelvorin-" + std::to_string(::getuid()));
