@@ -465,12 +465,7 @@ void NNSIMRESULTS(const SimulationResult& r, const DependentStatements& s, std::
   write_parameters(r, names1, names2, page);
   core::WRITESTARS(core::kTableWidth, page);
   write_centred("Non-Nested Test Statistics and Choice Criteria", page);
-  core::WRITESTARS(core::kTableWidth, page);
-  line.assign(core::kTableWidth, ' ');
-  core::APPENDTEXT(line, 0, " Test Statistic");
-  core::APPENDTEXT(line, 18, "M1 against M2");
-  core::APPENDTEXT(line, 19, "M2 against M1");
-  core::WRITELINE(line, page);
+  write_statistic_heading(page);
   WRITESTATLINE(" S-Test", r.s_test[0], r.s_test[1], page, r.replications);
   WRITESTATLINE("PE-Test", r.pe_test[0], r.pe_test[1], page);
   WRITESTATLINE("BM-Test", r.bm_test[0], r.bm_test[1], page);

@@ -114,12 +114,7 @@ void write_page(const NonNestedStatistics& s, const ModelData& d, std::span<cons
   core::WRITENAMELIST(names1, static_cast<int>(names1.size()), page);
   write_line(" Regressors for model M2:", 0, page);
   core::WRITENAMELIST(names2, static_cast<int>(names2.size()), page);
-  core::WRITESTARS(core::kTableWidth, page);
-  line.assign(core::kTableWidth, ' ');
-  core::APPENDTEXT(line, 0, " Test Statistic");
-  core::APPENDTEXT(line, 18, "M1 against M2");
-  core::APPENDTEXT(line, 19, "M2 against M1");
-  core::WRITELINE(line, page);
+  write_statistic_heading(page);
   WRITESTATLINE(" N-Test", s.n_test[0], s.n_test[1], page);
   WRITESTATLINE("NT-Test", s.nt_test[0], s.nt_test[1], page);
   WRITESTATLINE(" W-Test", s.w_test[0], s.w_test[1], page);
@@ -159,6 +154,15 @@ void show_refusal(NonNestedRefusal refusal) {
 }
 
 }  // namespace
+
+void write_statistic_heading(int channel) {
+  core::WRITESTARS(core::kTableWidth, channel);
+  std::string line = core::blank_line();
+  core::APPENDTEXT(line, 0, " Test Statistic");
+  core::APPENDTEXT(line, 18, "M1 against M2");
+  core::APPENDTEXT(line, 19, "M2 against M1");
+  core::WRITELINE(line, channel);
+}
 
 void append_sample_used(std::string& line, int n) {
   const auto& g = core::globals();
