@@ -42,7 +42,8 @@ enum class Kind : int {
 /// The kind code of a time plot over a horizon (impulse responses and the like).
 inline constexpr int kHorizonCode = 6;
 
-/// Plot type codes of the plot writer. Codes not listed draw as time plots.
+/// Plot type codes of the plot writer, which the file names (record 3, fifth integer).
+/// Codes not listed draw as time plots.
 enum class PlotType : int {
   kTime = 1,             ///< time plot of series
   kUnnamedSeries = 3,    ///< time plot whose series names are not shown
@@ -77,7 +78,8 @@ struct TypeInfo {
 };
 
 /// The table entry of `type`; any unknown code is a time plot (kind 0). Every plot type has
-/// its case here and in `second_title`: a type added without one fails the build.
+/// its case here, in `known_type` and in `second_title`: a type added without one fails the
+/// build.
 TypeInfo type_info(int type);
 
 /// `code` as a plot type, or nothing for a code the table does not list.
@@ -115,8 +117,6 @@ struct Plot {
 
   /// The kind, with the horizon code read as a time plot.
   Kind kind() const;
-  /// True when the kind code is kHorizonCode.
-  bool horizon() const { return kind_code == kHorizonCode; }
   /// What the points are numbered by, from the plot type (meaningful for kind 0).
   Numbering numbering() const;
   /// True for kinds 1 to 3, whose last series is the x series.

@@ -37,7 +37,7 @@ TEST(PlotFileParse, QuarterlyTimePlot) {
   EXPECT_EQ(plot->title, "Consumption and income");
   EXPECT_EQ(plot->second_title, "*");
   EXPECT_EQ(plot->kind(), Kind::kTime);
-  EXPECT_FALSE(plot->horizon());
+  EXPECT_EQ(plot->numbering(), plot_file::Numbering::kDates);
   EXPECT_EQ(plot->points, 4);
   EXPECT_EQ(plot->plotted_sets(), 2);
   EXPECT_EQ(plot->frequency, 4);
@@ -82,7 +82,7 @@ TEST(PlotFileParse, XSeriesAndHorizonKinds) {
 
   const auto horizon = plot_file::parse(" \n *\n 6 1 1 0\n 1 1 1\n    \n 0.25\n");
   ASSERT_TRUE(horizon);
-  EXPECT_TRUE(horizon->horizon());
+  EXPECT_EQ(horizon->numbering(), plot_file::Numbering::kHorizon);
   EXPECT_EQ(horizon->kind(), Kind::kTime);
   EXPECT_EQ(horizon->title, "");
   EXPECT_EQ(horizon->series[0].name, "");
