@@ -55,7 +55,8 @@ QString time_axis_title(plot_file::Numbering numbering, int frequency) {
   switch (numbering) {
     case plot_file::Numbering::kDates: return QString::fromLatin1(frequency_table(frequency).title);
     case plot_file::Numbering::kHorizon: return QStringLiteral("Horizon");
-    case plot_file::Numbering::kOrder: return QStringLiteral("Order of lags");
+    case plot_file::Numbering::kOrder:  // the lag-order type's own title
+      return QString::fromLatin1(plot_file::second_title(static_cast<int>(plot_file::PlotType::kLagOrder), 0).c_str());
   }
   return {};
 }
