@@ -239,8 +239,8 @@ void EstimationWindow::build() {
   connect(variables_, &QComboBox::activated, this, &EstimationWindow::insert_variable);
   connect(period1_->lineEdit(), &QLineEdit::textEdited, this, [this] { period_typed(period1_, &start_index_); });
   connect(period2_->lineEdit(), &QLineEdit::textEdited, this, [this] { period_typed(period2_, &end_index_); });
-  connect(period1_, &QComboBox::activated, this, [this](int i) { start_index_ = i; });
-  connect(period2_, &QComboBox::activated, this, [this](int i) { end_index_ = i; });
+  connect(period1_, &QComboBox::activated, this, [this](int i) { period_picked(&start_index_, i); });
+  connect(period2_, &QComboBox::activated, this, [this](int i) { period_picked(&end_index_, i); });
   setGeometry(0, 0, 600, 350);
 }
 
@@ -380,6 +380,22 @@ void EstimationWindow::period_typed(QComboBox* box, int* index) {
   const std::string typed = upper.toStdString();
   for (int i = 0; i < box->count(); ++i)
     if (SameNamePrefix(typed, box->itemText(i).toStdString())) *index = i;
+  take_boxes_period();
+}
+
+void EstimationWindow::period_picked(int* index, int picked) {
+  *index = picked;
+  take_boxes_period();
+}
+
+bool EstimationWindow::take_boxes_period() {
+  const int first = period1_->findText(period1_->currentText());
+  const int last = period2_->findText(period2_->currentText());
+  if (first < 0 || first > last) return false;
+  state_.sample_start = first + 1;
+  state_.sample_end = last + 1;
+  if (sample_chosen) sample_chosen();
+  return true;
 }
 
 StartInputs EstimationWindow::inputs() const {
@@ -417,16 +433,13 @@ bool EstimationWindow::start() {
   end_index_ = period2_->findText(in.period2);
   // The period the boxes hold is the program's sample while the request runs, and stays so
   // when it estimates nothing.
-  if (start_index_ >= 0 && start_index_ <= end_index_) {
-    state_.sample_start = start_index_ + 1;
-    state_.sample_end = end_index_ + 1;
-    if (sample_chosen) sample_chosen();
-  }
+  take_boxes_period();
   // The engine writes the sample back only when it estimated over one; a request that
   // estimated nothing (an equation refused and cancelled, a menu left) leaves the boxes
   // as the user typed them, not at an older estimate's sample.
   engine::register_int(slots::kSampleStart, kNoValue);
   engine::register_int(slots::kSampleEnd, kNoValue);
+  engine::register_int(slots::kMethodChosen, kNoValue);  // written when the user moves to another method
 
   const int kept = run_request(state_, requests::kRunAction);
 

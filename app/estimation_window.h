@@ -116,7 +116,8 @@ class EstimationWindow : public QWidget {
   std::function<void(const QString&)> open_plot;
   /// Runs after each request: the main window refreshes its status.
   std::function<void()> request_done;
-  /// "&Start" made the period boxes' sample the program's: the main window shows it.
+  /// The period boxes' sample became the program's (typed, picked, or "&Start"): the main
+  /// window shows it.
   std::function<void()> sample_chosen;
 
  private:
@@ -125,6 +126,10 @@ class EstimationWindow : public QWidget {
   void get_box();
   void insert_variable();
   void period_typed(QComboBox* box, int* index);
+  void period_picked(int* index, int picked);
+  /// The period the two boxes name, when they name one (both labels of the list, the end not
+  /// before the start), becomes the program's sample and is shown at once; false otherwise.
+  bool take_boxes_period();
   QString filter_start() const;
 
   HostState& state_;

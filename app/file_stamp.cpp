@@ -11,7 +11,9 @@ std::optional<FileStamp> stamp_of(const std::filesystem::path& file) {
   stamp.device = static_cast<std::uint64_t>(st.st_dev);
   stamp.inode = static_cast<std::uint64_t>(st.st_ino);
   stamp.size = static_cast<std::int64_t>(st.st_size);
-  stamp.modified_ns = static_cast<std::int64_t>(st.st_mtim.tv_sec) * 1'000'000'000 + st.st_mtim.tv_nsec;
+  const auto nanoseconds = [](const timespec& t) { return static_cast<std::int64_t>(t.tv_sec) * 1'000'000'000 + t.tv_nsec; };
+  stamp.modified_ns = nanoseconds(st.st_mtim);
+  stamp.status_changed_ns = nanoseconds(st.st_ctim);
   return stamp;
 }
 

@@ -13,6 +13,10 @@ struct FileStamp {
   std::uint64_t inode = 0;   ///< under the name by another program is another file
   std::int64_t size = 0;
   std::int64_t modified_ns = 0;  ///< last modification, nanoseconds since the epoch
+  /// Last change of contents or attributes, nanoseconds since the epoch. Unlike the
+  /// modification time, which tools put back after writing in place (touch -r, rsync -t,
+  /// editors that keep times), no user's tool can set it.
+  std::int64_t status_changed_ns = 0;
   bool operator==(const FileStamp&) const = default;
 };
 

@@ -33,6 +33,7 @@
 #include "app/program_icon.h"
 #include "app/program_name.h"
 #include "app/results_window.h"
+#include "app/shared_mnemonics.h"
 #include "app/small_dialogs.h"
 #include "app/startup_folders.h"
 #include "app/user_messages.h"
@@ -102,6 +103,7 @@ MainWindow::MainWindow(const fs::path& ini_path, QWidget* parent)
   QApplication::setWindowIcon(program_icon());  // every window of the program shows it
   create_command_editor();  // before the menus, which hold its Edit items
   create_menus();
+  new SharedMnemonics(*this);  // Alt+H presses the Help of the window at hand, at once
   // The edit commands follow the focus and the clipboard.
   connect(mdi_, &QMdiArea::subWindowActivated, this, &MainWindow::refresh_commands);
   connect(QApplication::clipboard(), &QClipboard::dataChanged, this, &MainWindow::refresh_commands);
@@ -111,7 +113,10 @@ MainWindow::MainWindow(const fs::path& ini_path, QWidget* parent)
   InitWorkspace(state_.ws);
   estimation_ = new EstimationWindow(state_);
   estimation_->open_plot = [this](const QString& path) { open_plot(path); };
-  estimation_->request_done = [this] { show_sample_status(); };
+  estimation_->request_done = [this] {
+    follow_method_chosen();
+    show_sample_status();
+  };
   estimation_->sample_chosen = [this] { show_status_line(); };
   estimation_frame_ = mdi_->addSubWindow(estimation_);
   estimation_frame_->setWindowTitle(estimation_->windowTitle());
@@ -242,6 +247,19 @@ void MainWindow::choose_method(MethodMenu menu, const MethodItem& item, QAction*
     action->setChecked(!action->isChecked());  // the click changed nothing
     return;
   }
+  take_method(menu, item, action);
+  if (state_.data_loaded) show_estimation(menu == MethodMenu::kUnivariate ? 1 : 2);
+}
+
+void MainWindow::follow_method_chosen() {
+  const int tag = engine::retrieve_int(slots::kMethodChosen);
+  for (const MethodItem& item : method_items(MethodMenu::kUnivariate)) {
+    if (item.tag != tag) continue;
+    take_method(MethodMenu::kUnivariate, item, method_action(MethodMenu::kUnivariate, tag));
+  }
+}
+
+void MainWindow::take_method(MethodMenu menu, const MethodItem& item, QAction* action) {
   const bool uni = menu == MethodMenu::kUnivariate;
   for (QAction* a : method_actions_[uni ? 0 : 1]) a->setChecked(false);
   action->setChecked(true);
@@ -259,7 +277,6 @@ void MainWindow::choose_method(MethodMenu menu, const MethodItem& item, QAction*
     state_.multivariate_caption = method_caption(menu, item);
     state_.system_help = item.help;
   }
-  if (state_.data_loaded) show_estimation(uni ? 1 : 2);
 }
 
 void MainWindow::show_estimation(int page) {
@@ -359,6 +376,7 @@ void MainWindow::place_window() {
   setGeometry(qtshared::place_on_screen(s.position_default ? StoredGeometry{{}, {}, designed.width(), designed.height()}
                                                            : s.main,
                                         designed));
+  placed_size_ = size();
 }
 
 void MainWindow::showEvent(QShowEvent* event) {
@@ -366,7 +384,27 @@ void MainWindow::showEvent(QShowEvent* event) {
   if (shown_) return;
   shown_ = true;
   if (state_.settings.maximized && !state_.settings.position_default) showMaximized();
+  // The window manager adds the frame once the window is shown, and tells its size at once
+  // or with the move that puts the window into it.
+  frame_pending_ = true;
+  QMetaObject::invokeMethod(this, &MainWindow::keep_frame_on_screen, Qt::QueuedConnection);
   open_pending_file();
+}
+
+void MainWindow::moveEvent(QMoveEvent* event) {
+  QMainWindow::moveEvent(event);
+  if (frame_pending_) keep_frame_on_screen();
+}
+
+void MainWindow::keep_frame_on_screen() {
+  const QMargins frame = qtshared::frame_of(frameGeometry(), geometry());
+  if (!frame_pending_ || frame.isNull()) return;
+  frame_pending_ = false;
+  if (size() != placed_size_ ||
+      (windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen | Qt::WindowMinimized)) != 0)
+    return;
+  if (screen_room(this).contains(frameGeometry())) return;
+  setGeometry(qtshared::place_on_screen(qtshared::place_of(geometry()), size(), frame));
 }
 
 void MainWindow::splash_closed(const QStringList& parameters) {

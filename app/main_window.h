@@ -3,6 +3,7 @@
 #pragma once
 
 #include <QMainWindow>
+#include <QSize>
 #include <QStringList>
 
 #include <filesystem>
@@ -127,6 +128,7 @@ class MainWindow : public QMainWindow {
 
  protected:
   void showEvent(QShowEvent* event) override;
+  void moveEvent(QMoveEvent* event) override;
   void closeEvent(QCloseEvent* event) override;
   void dragEnterEvent(QDragEnterEvent* event) override;
   void dropEvent(QDropEvent* event) override;
@@ -187,6 +189,10 @@ class MainWindow : public QMainWindow {
   /// and the warnings of start-up are answered.
   void open_pending_file();
   void place_window();
+  /// Once the window is on the screen and its frame is known: a frame (title bar, borders)
+  /// that does not fit the screen's free area brings the window within it, smaller where
+  /// it must be. A size given to the window since it was placed is left alone.
+  void keep_frame_on_screen();
   void after_data_load();
   /// After a file was read: the data editor comes forward on the data set and its Go
   /// hands the values to the engine.
@@ -200,6 +206,8 @@ class MainWindow : public QMainWindow {
   void open_action();
   void save_action();
   void save_as_action();
+  /// Save As: the file dialog, then `save_data_as`; false when nothing was written.
+  bool save_under_new_name();
   void add_action();
   void new_action();
   void view_action();
@@ -211,19 +219,33 @@ class MainWindow : public QMainWindow {
   /// shown lossily where it is not valid UTF-8.
   void set_data_file(const std::filesystem::path& file);
   /// Before writing over `target`: when it is the data file and it changed on disk since
-  /// the program read or wrote it (another program, another copy of this one), the user's
-  /// answer to the question what to do; empty when there is nothing to ask.
-  std::optional<ChangedFileAnswer> changed_data_file(const std::filesystem::path& target);
+  /// the program read or wrote it (another program, another copy of this one), and is not
+  /// in the state `accepted` (one the user has already said to write over), the user's
+  /// answer to the question what to do, `accepted` then holding the state asked about;
+  /// empty when there is nothing to ask.
+  std::optional<ChangedFileAnswer> changed_data_file(const std::filesystem::path& target,
+                                                     std::optional<FileStamp>& accepted);
   /// False, with a message naming them, when a variable's name could not be read back
   /// from a saved file (blank, invalid or repeated).
   bool names_can_be_saved();
   /// The Save As dialog for the data file; empty when cancelled.
   QString ask_data_file_name();
-  /// Writes observations first..last (from 0) of the data set as the ZVD file `file`.
-  bool write_zvd(const std::filesystem::path& file, int first, int last);
+  /// Writes observations first..last (from 0) of the data set as the ZVD file `file`. Right
+  /// before, a change of the data file on disk that is not the state `accepted` is asked
+  /// about (again as often as it changes under the question): Save As goes to another
+  /// name, Cancel writes nothing.
+  bool write_zvd(const std::filesystem::path& file, int first, int last, std::optional<FileStamp> accepted);
+  /// Hands the data set registered with the engine (of `shape`) over to it; when it takes
+  /// it, the data set has the name `file` and is shown, else the loaded one stays.
+  bool load_registered_data(const std::filesystem::path& file, const DataShape& shape);
   void options_action(int page);
   void create_method_menu(MethodMenu menu);
   void choose_method(MethodMenu menu, const MethodItem& item, QAction* action);
+  /// The method of `item` becomes the window's: its caption, help, option and check marks.
+  void take_method(MethodMenu menu, const MethodItem& item, QAction* action);
+  /// After an estimate: a method the user moved to in the engine's method menus becomes the
+  /// window's, as if chosen from the Univariate menu.
+  void follow_method_chosen();
   void open_plot(const QString& path);
   /// Asks before replacing a loaded data set; true to go on.
   bool confirm_replace();
@@ -268,6 +290,8 @@ class MainWindow : public QMainWindow {
     std::vector<QString> texts;   ///< not yet shown
   } startup_warnings_;
   bool shown_ = false;
+  QSize placed_size_;  ///< the size the window was placed at from its stored place
+  bool frame_pending_ = false;  ///< shown, and the window manager has not told its frame yet
   bool quitting_ = false;  ///< the session ends: no exit question
 };
 

@@ -95,11 +95,15 @@ bool MainWindow::open_data_path(const std::filesystem::path& path) {
     engine::register_int(slots::kDataInputKind, kind);
   }
 
-  if (run_data_request(state_, registered) == -1) {
+  return load_registered_data(path, registered);
+}
+
+bool MainWindow::load_registered_data(const std::filesystem::path& file, const DataShape& shape) {
+  if (run_data_request(state_, shape) == -1) {
     restore_engine_data_set();
     return false;
   }
-  set_data_file(path);
+  set_data_file(file);
   after_data_load();
   show_loaded_data();
   return true;
@@ -143,14 +147,7 @@ bool MainWindow::open_ascii_file(const std::filesystem::path& path) {
   engine::register_int(slots::kNumObservations, shape.nobs);
   engine::register_int(slots::kNumVariables, shape.nvars);
   RegisterSample(shape);
-  if (run_data_request(state_, shape) == -1) {
-    restore_engine_data_set();
-    return false;
-  }
-  set_data_file(path);
-  after_data_load();
-  show_loaded_data();
-  return true;
+  return load_registered_data(path, shape);
 }
 
 void MainWindow::set_data_file(const std::filesystem::path& file) {
@@ -160,10 +157,13 @@ void MainWindow::set_data_file(const std::filesystem::path& file) {
   state_.data_file_stamp = file == kUntitled ? std::nullopt : stamp_of(file);
 }
 
-std::optional<ChangedFileAnswer> MainWindow::changed_data_file(const std::filesystem::path& target) {
+std::optional<ChangedFileAnswer> MainWindow::changed_data_file(const std::filesystem::path& target,
+                                                               std::optional<FileStamp>& accepted) {
   if (!state_.data_file_stamp || !same_file_name(target, state_.data_file_path)) return std::nullopt;
   const std::optional<FileStamp> now = stamp_of(target);
-  if (!now || *now == *state_.data_file_stamp) return std::nullopt;  // nothing there to lose, or unchanged
+  // Nothing there to lose, unchanged, or as the user has already said to write over.
+  if (!now || *now == *state_.data_file_stamp || now == accepted) return std::nullopt;
+  accepted = now;
   return user_messages().ask_changed_file(
       QStringLiteral("The file ") + state_.data_file_name +
       QStringLiteral(" has been changed since it was opened or saved here (by another program, or another "
@@ -265,9 +265,15 @@ void MainWindow::show_loaded_data() {
   data_editor_->go();
 }
 
-bool MainWindow::save_zvd(const QString& path, int first, int last) { return write_zvd(to_path(path), first, last); }
+bool MainWindow::save_zvd(const QString& path, int first, int last) { return write_zvd(to_path(path), first, last, {}); }
 
-bool MainWindow::write_zvd(const std::filesystem::path& file, int first, int last) {
+bool MainWindow::write_zvd(const std::filesystem::path& file, int first, int last, std::optional<FileStamp> accepted) {
+  // The file is looked at again right before it is written: another copy may have saved
+  // it while this one's questions were open, or while the question about that was.
+  while (const std::optional<ChangedFileAnswer> answer = changed_data_file(file, accepted)) {
+    if (*answer == ChangedFileAnswer::kSaveAs) return save_under_new_name();
+    if (*answer == ChangedFileAnswer::kCancel) return false;
+  }
   const QString message = WriteZvdFile(file, state_.ws, first, last);
   if (!message.isEmpty()) {
     user_messages().show(MessageKind::kError, message);
@@ -317,16 +323,19 @@ void MainWindow::save_action() {
     return;
   }
   if (!state_.data_loaded) return;
-  if (const std::optional<ChangedFileAnswer> answer = changed_data_file(state_.data_file_path)) {
-    if (*answer == ChangedFileAnswer::kOverwrite) write_zvd(state_.data_file_path, 0, state_.ws.shape.nobs - 1);
-    if (*answer == ChangedFileAnswer::kSaveAs) save_as_action();
+  std::optional<FileStamp> accepted;
+  const std::optional<ChangedFileAnswer> answer = changed_data_file(state_.data_file_path, accepted);
+  if (answer == ChangedFileAnswer::kSaveAs) {
+    save_under_new_name();
     return;
   }
-  if (user_messages().ask(MessageKind::kWarning,
-                          QStringLiteral("This will overwrite current file (") + state_.data_file_name +
-                              QStringLiteral("). Are you sure?"),
-                          Question::kYesNo))
-    write_zvd(state_.data_file_path, 0, state_.ws.shape.nobs - 1);
+  if (answer == ChangedFileAnswer::kCancel) return;
+  if (!answer && !user_messages().ask(MessageKind::kWarning,
+                                      QStringLiteral("This will overwrite current file (") + state_.data_file_name +
+                                          QStringLiteral("). Are you sure?"),
+                                      Question::kYesNo))
+    return;
+  write_zvd(state_.data_file_path, 0, state_.ws.shape.nobs - 1, accepted);
 }
 
 QString MainWindow::ask_data_file_name() {
@@ -335,21 +344,21 @@ QString MainWindow::ask_data_file_name() {
                        filters(&data_files::FileKind::save_filter, *data_files::kind_of_extension("DAT")), &selected);
 }
 
-void MainWindow::save_as_action() {
-  if (!state_.data_loaded) return;
+void MainWindow::save_as_action() { save_under_new_name(); }
+
+bool MainWindow::save_under_new_name() {
+  if (!state_.data_loaded) return false;
   const QString name = ask_data_file_name();
-  if (!name.isEmpty()) save_data_as(name);
+  return !name.isEmpty() && save_data_as(name);
 }
 
 bool MainWindow::save_data_as(QString name) {
   if (state_.busy || !state_.data_loaded || !names_can_be_saved()) return false;
   if (QFileInfo(name).suffix().isEmpty()) name += QStringLiteral(".ZVD");
-  if (const std::optional<ChangedFileAnswer> answer = changed_data_file(to_path(name));
-      answer && *answer != ChangedFileAnswer::kOverwrite) {
-    if (*answer == ChangedFileAnswer::kCancel) return false;
-    const QString other = ask_data_file_name();
-    return !other.isEmpty() && save_data_as(other);
-  }
+  std::optional<FileStamp> accepted;
+  if (const std::optional<ChangedFileAnswer> answer = changed_data_file(to_path(name), accepted);
+      answer && *answer != ChangedFileAnswer::kOverwrite)
+    return *answer == ChangedFileAnswer::kSaveAs && save_under_new_name();
   const data_files::FileKind* file = file_kind(name);
   if (file != nullptr && file->save == data_files::kSaveZvd) {
     SaveSubsetDialog subset(state_.ws.shape, this);
@@ -357,7 +366,7 @@ bool MainWindow::save_data_as(QString name) {
       const ModalHint hint;
       if (subset.exec() != QDialog::Accepted) return false;
     }
-    return save_zvd(name, subset.first() - 1, subset.last() - 1);
+    return write_zvd(to_path(name), subset.first() - 1, subset.last() - 1, accepted);
   }
   if (file == nullptr || file->save == data_files::kSaveNone) {
     user_messages().show(MessageKind::kError, QStringLiteral("Unable to save file - unrecognised file extension used!"));

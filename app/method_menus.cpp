@@ -57,10 +57,10 @@ QString method_caption(MethodMenu menu, const MethodItem& item) {
     text.replace(QStringLiteral("inpts"), QStringLiteral("intercepts"));
   }
   if (item.group == nullptr) return text;
-  // "&3 Rolling linear regression menu - " loses "menu" (the blank before it stays) and
-  // its accelerator, digit and blank.
+  // "&3 Rolling linear regression menu - " loses " menu" and its accelerator, digit and
+  // blank: "Rolling linear regression - ".
   QString group = QString::fromLatin1(item.group) + QStringLiteral(" - ");
-  group.remove(group.size() - 7, 4);
+  group.remove(group.size() - 8, 5);
   group.remove(0, 3);
   if (menu == MethodMenu::kUnivariate) {
     group.replace(QStringLiteral("reg'n"), QStringLiteral("regression"));

@@ -32,7 +32,7 @@ struct MethodChoice {
 };
 MethodChoice method_of_tag(int tag);
 
-/// The estimation window's status text for `item`: "Linear regression  - Ordinary Least
+/// The estimation window's status text for `item`: "Linear regression - Ordinary Least
 /// Squares" inside a submenu, the item's own caption without its accelerator at top level.
 QString method_caption(MethodMenu menu, const MethodItem& item);
 

@@ -16,7 +16,6 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 
-#include <algorithm>
 #include <iterator>
 #include <type_traits>
 
@@ -25,6 +24,7 @@
 #include "app/user_messages.h"
 #include "qtshared/font_choice.h"
 #include "qtshared/window_title.h"
+#include "shared/settings.h"
 
 namespace zelvorin {
 
@@ -192,11 +192,12 @@ void OptionsDialog::choose_font(bool fixed) {
   settings::Font& f = fixed ? settings_.fixed_font : settings_.main_font;
   const QFont initial = to_qfont(f);
   bool ok = false;
-  const QFont chosen = qtshared::choose_font(&ok, initial, this, QString(),
-                                             fixed ? QFontDialog::MonospacedFonts : QFontDialog::FontDialogOptions());
+  const QFont chosen =
+      qtshared::choose_font(&ok, initial, this, QString(),
+                            fixed ? QFontDialog::MonospacedFonts : QFontDialog::FontDialogOptions(), settings::kLargestFontSize);
   if (!ok) return;
   f.name = chosen.family().toStdString();
-  f.size = std::min(16, chosen.pointSize() > 0 ? chosen.pointSize() : f.size);
+  if (chosen.pointSize() > 0) f.size = chosen.pointSize();
   f.bold = chosen.bold();
   f.italic = chosen.italic();
   (fixed ? fixed_font_ : main_font_)->setText(font_text(f));

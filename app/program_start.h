@@ -1,6 +1,6 @@
-// The program's start, in the order that lets its warnings wait for an answer: the splash
-// window, the main window, the quit signals, then the warnings of start-up and the file
-// named on the command line.
+// The program's start, in the order that lets its warnings wait for an answer and leaves
+// nothing behind whenever it is told to quit: the quit signals, the splash window, the
+// main window, then the warnings of start-up and the file named on the command line.
 #pragma once
 
 #include <QPointer>
@@ -20,8 +20,9 @@ inline constexpr int kSplashMilliseconds = 3000;
 
 class ProgramStart {
  public:
-  /// Shows the splash window (which closes itself after `splash_ms`), creates the main
-  /// window on the settings file `ini_path`, lets SIGTERM and SIGHUP quit it and shows it.
+  /// Catches SIGTERM and SIGHUP, shows the splash window (which closes itself after
+  /// `splash_ms`), creates the main window on the settings file `ini_path` (and with it
+  /// the run's temporary folder), lets the signals caught quit it and shows it.
   /// Only then come the warnings of start-up, each waiting for its answer however long the
   /// user takes; the file named by `parameters` (the argument bytes) opens after them, once
   /// the splash window has gone.
@@ -35,9 +36,11 @@ class ProgramStart {
   MainWindow& window() { return window_; }
 
  private:
+  /// First: a signal that came before the main window was whole still ends the program as
+  /// its Exit does, its temporary folder removed.
+  QuitSignals quit_signals_;
   QPointer<SplashWindow> splash_;  ///< deletes itself when it closes
   MainWindow window_;
-  QuitSignals quit_signals_;
 };
 
 }  // namespace zelvorin

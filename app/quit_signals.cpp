@@ -1,5 +1,6 @@
 #include "app/quit_signals.h"
 
+#include <QMetaMethod>
 #include <QSocketNotifier>
 
 #include <fcntl.h>
@@ -32,6 +33,7 @@ void on_quit_signal(int) {
 QuitSignals::QuitSignals(QObject* parent) : QObject(parent) {
   if (pipe_ends[0] >= 0 || ::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0, pipe_ends) != 0) return;
   notifier_ = new QSocketNotifier(pipe_ends[0], QSocketNotifier::Read, this);
+  notifier_->setEnabled(false);  // until someone listens: see connectNotify
   connect(notifier_, &QSocketNotifier::activated, this, [this] {
     char bytes[16];
     while (::read(pipe_ends[0], bytes, sizeof bytes) > 0) {
@@ -43,6 +45,10 @@ QuitSignals::QuitSignals(QObject* parent) : QObject(parent) {
   sigemptyset(&action.sa_mask);
   action.sa_flags = SA_RESTART;
   for (std::size_t i = 0; i < kQuitSignals.size(); ++i) ::sigaction(kQuitSignals[i], &action, &previous[i]);
+}
+
+void QuitSignals::connectNotify(const QMetaMethod& signal) {
+  if (notifier_ != nullptr && signal == QMetaMethod::fromSignal(&QuitSignals::quit_requested)) notifier_->setEnabled(true);
 }
 
 QuitSignals::~QuitSignals() {

@@ -11,7 +11,9 @@ namespace zelvorin {
 
 /// While it lives, SIGTERM and SIGHUP emit `quit_requested` from the event loop (the
 /// handler only writes a byte to a pipe, which is all a signal handler may safely do).
-/// One at a time; the handlers in force before come back when it goes.
+/// It is made before anything the program must clean up exists; a signal caught before
+/// anything is connected to `quit_requested` waits in the pipe and is delivered once
+/// something is. One at a time; the handlers in force before come back when it goes.
 class QuitSignals : public QObject {
   Q_OBJECT
 
@@ -23,6 +25,9 @@ class QuitSignals : public QObject {
 
  Q_SIGNALS:
   void quit_requested();
+
+ protected:
+  void connectNotify(const QMetaMethod& signal) override;
 
  private:
   QSocketNotifier* notifier_ = nullptr;

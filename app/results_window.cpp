@@ -21,6 +21,7 @@
 #include "qtshared/page_printer.h"
 #include "qtshared/text_bridge.h"
 #include "shared/file_reading.h"
+#include "shared/settings.h"
 
 namespace zelvorin {
 
@@ -107,12 +108,10 @@ void ResultsWindow::change_font() {
   QFont font;
   {
     const ModalHint hint;
-    font = qtshared::choose_font(&ok, text_->font(), this, QString(), QFontDialog::MonospacedFonts);
+    font = qtshared::choose_font(&ok, text_->font(), this, QString(), QFontDialog::MonospacedFonts,
+                                 settings::kLargestFontSize);
   }
-  if (!ok) return;
-  QFont chosen = font;
-  if (chosen.pointSize() > 16) chosen.setPointSize(16);
-  text_->setFont(chosen);
+  if (ok) text_->setFont(font);
 }
 
 void ResultsWindow::copy() { text_->copy_page(); }

@@ -23,10 +23,11 @@ struct TempChoice {
   QString message;               ///< a warning to show, or empty
 };
 
-/// The configured folder when usable, else a private per-user folder; inside it a folder
-/// of this process's own, so that two running copies never share files. The run folders
-/// left there by this user's programs that have ended are removed first. With no folder,
-/// the message says so.
+/// The private per-user folder in the configured folder when that is usable, else in the
+/// system's (`temp_files::resolve_temp_folder`); inside it a folder of this process's own,
+/// so that two running copies never share files. The run folders left in the per-user
+/// folder by this user's programs that have ended are removed first; nothing else is. With
+/// no folder, the message says so.
 TempChoice choose_temp_folder(const std::string& configured);
 
 }  // namespace zelvorin

@@ -1,10 +1,13 @@
 #include "app/zvd_host.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
+#include <filesystem>
 #include <set>
 
 #include "app/engine_link.h"
+#include "shared/atomic_file.h"
 #include "shared/names.h"
 
 namespace zelvorin {
@@ -64,8 +67,13 @@ QString refused_names_message(const HostWorkspace& ws) {
 QString WriteZvdFile(const std::filesystem::path& path, const HostWorkspace& ws, int first, int last) {
   if (first < 0 || last >= ws.shape.nobs || first > last) return QStringLiteral("Invalid data");
   if (QString refusal = refused_names_message(ws); !refusal.isEmpty()) return refusal;
+  std::error_code ec;
+  const bool old_file = std::filesystem::exists(path, ec);
   const zvd::WriteResult result = zvd::write_file(path, subset(ws, first, last));
   if (result.ok) return {};
+  if (result.error == EFBIG)  // not a full disk: the limit the user's session sets
+    return QString::fromLocal8Bit(std::string(atomic_file::kFailurePrefix) + path.string() +
+                                  atomic_file::failure_ending(result.error, old_file));
   if (result.disk_full) return QStringLiteral("Error writing file - disk full!");
   return QString::fromLocal8Bit(zvd::write_error_message(result));
 }

@@ -17,9 +17,12 @@ namespace qtshared {
 /// family's style name of the nearest weight and the same slant, where the family has one.
 QFont as_installed(const QFont& font, bool fixed_pitch);
 
-/// QFontDialog::getFont opened on `as_installed(current)`; `ok` as there. The font chosen
-/// keeps `current`'s family unless the user chose another.
+/// The font dialog opened on `as_installed(current)`; `ok` is false when the user cancelled
+/// (`current` is then returned). The font chosen keeps `current`'s family unless the user
+/// chose another. With `largest_size` (points, above 0) the dialog is the toolkit's own,
+/// whose size list offers no larger size and whose size box takes none; it opens at most
+/// at that size.
 QFont choose_font(bool* ok, const QFont& current, QWidget* parent, const QString& title = QString(),
-                  QFontDialog::FontDialogOptions options = {});
+                  QFontDialog::FontDialogOptions options = {}, int largest_size = 0);
 
 }  // namespace qtshared

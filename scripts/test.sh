@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs what is missing, configures, builds (the benchmarks too, so that they keep
-# building) and runs every test.
+# building) and runs every test, in an empty TMPDIR that must be left empty
+# (scripts/ctest-in-empty-tmpdir.sh).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh
@@ -18,4 +19,4 @@ cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZELVORIN_WERROR
   "${ci[@]}"
 cmake --build build
 export QT_QPA_PLATFORM=offscreen
-ctest --test-dir build --output-on-failure -j "$(nproc)"
+bash scripts/ctest-in-empty-tmpdir.sh --test-dir build --output-on-failure -j "$(nproc)"

@@ -16,7 +16,7 @@ namespace {
 
 constexpr std::string_view kTemporaryPattern = ".zv-save.XXXXXX";
 
-Outcome fail(Failure failure, int error) { return {failure, std::strerror(error)}; }
+Outcome fail(Failure failure, int error) { return {failure, std::strerror(error), error}; }
 
 }  // namespace
 
@@ -67,6 +67,14 @@ Outcome replace(const std::filesystem::path& path, std::string_view bytes, Durab
     return fail(Failure::kRename, error);
   }
   return {};
+}
+
+std::string failure_ending(int error, bool old_file_kept) {
+  // Under a file-size limit (ulimit -f, a quota on the process) the system says "File too
+  // large", which reads as if the data set were; the limit is what the user can change.
+  const std::string reason =
+      error == EFBIG ? "it would be larger than the file-size limit set for this program, ulimit -f" : std::strerror(error);
+  return " (" + reason + "): nothing was saved, " + (old_file_kept ? "the old file kept." : "and no file was made.");
 }
 
 }  // namespace atomic_file

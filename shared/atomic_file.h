@@ -19,6 +19,7 @@ enum class Failure {
 struct Outcome {
   Failure failure = Failure::kNone;  ///< kNone when the target holds the new bytes
   std::string system_message;        ///< the system's reason for a failure
+  int error = 0;                     ///< the system's error number of a failure
 };
 
 /// How long the new file has to last.
@@ -33,5 +34,15 @@ enum class Durability {
 /// umask; an existing target keeps its permission bits.
 Outcome replace(const std::filesystem::path& path, std::string_view bytes,
                 Durability durability = Durability::kDurable);
+
+/// What the user is told of a file that could not be written: this, the file's name,
+/// then `failure_ending`.
+inline constexpr std::string_view kFailurePrefix = "An error occurred while writing the file ";
+
+/// The end of the sentence on a write that failed with the system's `error`: the reason in
+/// brackets (the file-size limit by its name, not the system's "File too large"), then
+/// ": nothing was saved, " and "the old file kept." or, when there was none, "and no file
+/// was made.".
+std::string failure_ending(int error, bool old_file_kept);
 
 }  // namespace atomic_file

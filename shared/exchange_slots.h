@@ -27,6 +27,7 @@ enum Slot : int16_t {
   kStartPeriod = 13,       ///< 0 is taken as 1
   kCenturyBase = 14,       ///< 0 is taken as 1900 above frequency 2
   kMethodPreset = 15,      ///< first method menu of the single-equation kind
+  kMethodChosen = 16,      ///< the method the user last chose in such a menu: kind * 10 + option
   kToolbarFunction = 17,   ///< the toolbar button's dummy variable: a `dummy_actions::DummyAction` (shared/request_codes.h)
   kVarOrderPreset = 18,
   kVarOptionPreset = 19,
@@ -79,6 +80,7 @@ inline constexpr SlotRow kSlotTable[] = {
     {kStartPeriod, kProgramSets | kProgramReads | kEngineReads | kEngineWrites},
     {kCenturyBase, kProgramSets | kProgramReads | kEngineReads | kEngineWrites},
     {kMethodPreset, kProgramSets | kEngineReads},
+    {kMethodChosen, kProgramSets | kProgramReads | kEngineWrites},
     {kToolbarFunction, kProgramSets | kEngineReads},
     {kVarOrderPreset, kProgramSets | kEngineReads},
     {kVarOptionPreset, kProgramSets | kEngineReads},

@@ -11,6 +11,9 @@
 namespace settings {
 
 /// A font as the settings file describes it.
+/// The largest point size the font dialogs offer for the stored fonts and the results pages.
+inline constexpr int kLargestFontSize = 16;
+
 struct Font {
   std::string name;  ///< family name as written ("Courier New"); matched by the toolkit
   int size = 10;     ///< point size

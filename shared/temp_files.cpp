@@ -91,12 +91,10 @@ bool own_private_folder(const fs::path& folder) {
   return folder_is_writable(folder);
 }
 
-/// The private per-user folder under `scratch_base`: "zelvorin-" + user id, made if
-/// needed, when it is ours; else a new folder of our own beside it.
-TempFolder private_user_folder() {
+/// The private per-user folder under `base`: "zelvorin-" + user id, made if needed, when
+/// it is ours; else a new folder of our own beside it.
+TempFolder private_user_folder(const fs::path& base) {
   TempFolder result;
-  const fs::path base = scratch_base(result.why);
-  if (base.empty()) return result;
   const std::string name = "zelvorin-" + std::to_string(::getuid());
   const fs::path folder = base / name;
   ::mkdir(folder.c_str(), 0700);  // an existing folder is fine when it is ours
@@ -147,17 +145,19 @@ fs::path scratch_base(std::string& why) {
 }
 
 TempFolder resolve_temp_folder(std::string_view configured) {
-  TempFolder result;
+  // The configured folder is the user's, and may hold anything: the program keeps to a
+  // folder of its own inside it, as it does in the system's.
+  bool configured_unusable = false;
   if (!configured.empty()) {
     const fs::path wanted{std::string(configured)};
-    if (folder_is_writable(wanted)) {
-      result.folder = wanted;
-      return result;
-    }
-    result.configured_unusable = true;
+    if (folder_is_writable(wanted))
+      if (TempFolder own = private_user_folder(wanted); !own.folder.empty()) return own;
+    configured_unusable = true;
   }
-  TempFolder own = private_user_folder();
-  own.configured_unusable = result.configured_unusable;
+  TempFolder own;
+  const fs::path base = scratch_base(own.why);
+  if (!base.empty()) own = private_user_folder(base);
+  own.configured_unusable = configured_unusable;
   return own;
 }
 

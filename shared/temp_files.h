@@ -46,12 +46,13 @@ std::filesystem::path runtime_folder();
 /// with `why` said, when neither can be had.
 std::filesystem::path scratch_base(std::string& why);
 
-/// The folder for temporary files: `configured` (the ini key Directories/TempDir) when it
-/// is set and writable, else a private per-user folder under `scratch_base`: the folder
-/// "zelvorin-" + user id there, made if needed, when it is ours (a folder, not a link) and
-/// writable, kept at mode 0700; else, when someone else holds that name, a new folder of
-/// our own beside it. Never `scratch_base` itself, which others may share: no folder
-/// (empty, `why` said) when no private one can be made.
+/// The folder for temporary files, a private per-user folder: the folder "zelvorin-" +
+/// user id, made if needed, when it is ours (a folder, not a link) and writable, kept at
+/// mode 0700; else, when someone else holds that name, a new folder of our own beside it.
+/// It is made in `configured` (the ini key Directories/TempDir) when that is set and
+/// writable, else under `scratch_base`. Never the configured folder or `scratch_base`
+/// itself, which hold files of the user's or of others: no folder (empty, `why` said) when
+/// no private one can be made.
 TempFolder resolve_temp_folder(std::string_view configured);
 
 /// True when `folder` exists and a file can be created in it.

@@ -271,6 +271,7 @@ WriteResult write_file(const std::filesystem::path& path, const DataSet& set) {
   result.ok = outcome.failure == atomic_file::Failure::kNone;
   result.disk_full = outcome.failure == atomic_file::Failure::kWrite;
   result.system_message = outcome.system_message;
+  result.error = outcome.error;
   return result;
 }
 

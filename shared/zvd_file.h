@@ -113,6 +113,7 @@ struct WriteResult {
   bool ok = false;             ///< the file is complete and in place
   bool disk_full = false;      ///< writing the bytes failed (show "Error writing file - disk full!")
   std::string system_message;  ///< the system's reason for a failure
+  int error = 0;               ///< the system's error number of a failure to write
 };
 
 /// Writes the file for `data_set` through a temporary file in the target's folder that is

@@ -294,7 +294,10 @@ bool close_channel(int unit, CloseMode mode) {
   Channel c = std::move(it->second);
   table().open.erase(it);
   if (c.safe) {
-    return mode == CloseMode::kDelete || atomic_file::replace(c.path, c.pending).failure == atomic_file::Failure::kNone;
+    if (mode == CloseMode::kDelete) return true;
+    const atomic_file::Outcome outcome = atomic_file::replace(c.path, c.pending);
+    if (outcome.failure != atomic_file::Failure::kNone) table().failure = outcome.error != 0 ? outcome.error : EIO;
+    return outcome.failure == atomic_file::Failure::kNone;
   }
   if (c.scratch) return close_scratch(c, mode == CloseMode::kDelete) || mode == CloseMode::kDelete;
   if (c.temporary) return close_temporary(c, mode);

@@ -1,9 +1,9 @@
 #include "engine/core/ma_likelihood.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstddef>
 
-#include "engine/core/num/ar_covariance.h"
 
 namespace qorv::core {
 
@@ -98,6 +98,10 @@ int prepare_recursion(MaRecursion& r, int n, int mode) {
     r.steps = n;
     return 0;
   }
+  // A step depends on the q steps before it, so the recursion has settled only when q + 1
+  // steps in a row agree: with gaps in the lag list (lags 12, or 4 8 12) the variances and
+  // rows stay constant over runs of steps long before they settle.
+  int settled_run = 0;
   for (int s = 1; s < limit; ++s) {
     if (static_cast<std::size_t>(s) >= r.v.size()) {
       r.v.resize(r.v.size() * 2);
@@ -108,7 +112,9 @@ int prepare_recursion(MaRecursion& r, int n, int mode) {
     r.v[static_cast<std::size_t>(s)] = v;
     r.steps = s + 1;
     const double tolerance = s < n ? kSettled : kSettledLate;
-    if (s > r.q && std::fabs(v - r.v[static_cast<std::size_t>(s - 1)]) < tolerance && row_settled(r, s, tolerance)) {
+    const bool same = std::fabs(v - r.v[static_cast<std::size_t>(s - 1)]) < tolerance && row_settled(r, s, tolerance);
+    settled_run = same ? settled_run + 1 : 0;
+    if (s > r.q && settled_run >= r.q) {
       r.converged = s;
       break;
     }
@@ -120,6 +126,19 @@ int prepare_recursion(MaRecursion& r, int n, int mode) {
     return 0;
   }
   return r.converged == 0 && r.steps >= limit ? 1 : 0;
+}
+
+bool ma_invertible(const MaPolynomial& poly, int q) {
+  if (q < 0 || q > kMaxMaOrder) return false;
+  MaPolynomial a = poly, next{};
+  for (int m = q; m >= 1; --m) {
+    const double k = a[static_cast<std::size_t>(m)] / a[0];
+    if (!(std::fabs(k) < 1.0)) return false;
+    for (int j = 0; j < m; ++j)
+      next[static_cast<std::size_t>(j)] = a[static_cast<std::size_t>(j)] - k * a[static_cast<std::size_t>(m - j)];
+    std::copy(next.begin(), next.begin() + m, a.begin());
+  }
+  return true;
 }
 
 double filter_series(const MaRecursion& r, std::span<const double> y, std::span<double> out) {
@@ -216,17 +235,16 @@ int DEFLATEUNITROOTS(std::span<double> a, int p, UnitRoots& roots) {
   }
   const int r = static_cast<int>(rest.size()) - 1;
   if (r >= 1) {
-    // Invertible when the polynomial, read as an autoregressive one, is stationary.
-    std::vector<double> packed(static_cast<std::size_t>(r) * (r + 1) / 2, 0.0);
-    int fail = 0;
-    PACKEDSETUP(rest, packed, r, fail);
-    if (fail != 0) {
+    MaPolynomial poly{};
+    std::copy(rest.begin(), rest.end(), poly.begin());
+    const double lead = rest[0];
+    for (double& x : poly) x /= lead;
+    // The step-down test decides invertibility to the last digit, where the recursion
+    // below would settle too slowly to tell a root just outside the unit circle from one
+    // just inside.
+    if (!ma_invertible(poly, r)) {
       MaRecursion rec;
       rec.q = r;
-      MaPolynomial poly{};
-      std::copy(rest.begin(), rest.end(), poly.begin());
-      const double lead = rest[0];
-      for (double& x : poly) x /= lead;
       ma_autocovariances(poly, r, rec.gamma);
       if (prepare_recursion(rec, kDeflationSteps, 1) != 0) return 1;
       const int row = rec.converged != 0 ? rec.converged : 1;

@@ -47,8 +47,14 @@ void ma_autocovariances(const MaPolynomial& poly, int q, MaPolynomial& gamma);
 /// floor is 1e-11 and, when the variances and the coefficient rows have not settled
 /// (changes below 1e-11) by the n-th step, the recursion goes on with the tolerance 1e-6
 /// until they do (at most 20000 further steps). Both modes test the rows as well as the
-/// variances: a variance settles long before its row. Returns 0, or 1 on failure (also for q outside 0..12 or n < 1).
+/// variances (a variance settles long before its row), over q + 1 steps in a row (with
+/// gaps in the lag list they stand still between the lags). Returns 0, or 1 on failure
+/// (also for q outside 0..12 or n < 1).
 int prepare_recursion(MaRecursion& r, int n, int mode);
+
+/// Whether θ(L) of order q has every root outside the unit circle (the step-down
+/// recursion of its coefficients: each reflection coefficient below 1 in size).
+bool ma_invertible(const MaPolynomial& poly, int q);
 
 /// Standardised prediction errors ê (n values, out may be empty) of the series y (n values)
 /// through a prepared recursion; returns S = Σ ê².

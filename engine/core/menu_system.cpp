@@ -18,8 +18,22 @@ namespace {
 constexpr int kBacktrackPreselected = 2;
 constexpr int kDataSavingPreselected = 2;
 
+/// The single-equation kind whose first method menu is menu `number`, or 0.
+int method_menu_kind(int number) {
+  switch (number) {
+    case 1014: return single_kinds::kLinearRegression;
+    case 1035: return single_kinds::kRecursive;
+    case 1047: return single_kinds::kRolling;
+    case 1034: return single_kinds::kNonLinear;
+    case 1011: return single_kinds::kFullyModified;
+    default: return 0;
+  }
+}
+
 /// Shows a menu with the preset rule: a preset slot that holds a value other than -999
-/// answers without a dialog and is reset.
+/// answers without a dialog and is reset. A method the user chooses in a method menu is
+/// left for the program in slot 16 (kind * 10 + option, as its own method menus code it),
+/// so that its window names the method the user moved to.
 int show_menu(int number, int first, int preset_slot, std::string_view title,
               std::span<const std::string_view> options, int& choice) {
   if (preset_slot != 0 && slot(preset_slot) != slots::kUnset) {
@@ -32,6 +46,8 @@ int show_menu(int number, int first, int preset_slot, std::string_view title,
   for (const std::string_view option : options) rows.push_back(fixed_text::pad(option, kMenuRowWidth));
   int menu_number = number;
   SHOWMENU(rows, first, first + static_cast<int>(options.size()) - 1, choice, menu_number);
+  const int kind = preset_slot == slots::kMethodPreset ? method_menu_kind(number) : 0;
+  if (kind != 0 && choice >= 1 && choice <= 9) set_slot(slots::kMethodChosen, kind * 10 + choice);
   return choice;
 }
 

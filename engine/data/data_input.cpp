@@ -32,7 +32,7 @@ constexpr std::array<std::string_view, 12> kCsvAdvice = {
     "     description; or the descriptions stand on a second row below the names.",
     "  3: The first column holds the dates (e.g. 1990, 70Q1, 76M12, 30/7/83), or the",
     "     observation numbers; undated data may begin with a named variable instead.",
-    "  4: A blank field, NA, NaN, Inf, n/a, ., .., - or : holds a missing value.",
+    "  4: A blank field, NA, NaN, Inf, n/a, null, ., .., - or : holds a missing value.",
     "  Fields are separated by commas, tabs, semicolons or blanks; names may stand in",
     "  double quotes. A name has 1 to 9 characters: a letter or _ first, then",
     "  letters, digits, _ or .; names must differ from each other and from the",
@@ -124,8 +124,14 @@ int new_data_set(int kind) {
 /// The extension the file dialog proposes for a kind of input: the first of its kind of file.
 std::string_view default_extension(int kind) { return data_files::kind_of_input(kind)->extensions[0]; }
 
+/// Reads or defines the data set of input kind `kind`. Every kind has its case: a new kind
+/// without one fails the build.
 int input_of_kind(int kind) {
-  switch (kind) {
+  if (kind < kInputExit || kind >= kInputKindCount) return kInputFailed;
+  switch (static_cast<DataInputKind>(kind)) {
+    case kInputExit:
+    case kInputKindCount:
+      return kInputFailed;
     case kInputKeyboard:
       return new_data_set(kind);
     case kInputAscii:
@@ -151,9 +157,8 @@ int input_of_kind(int kind) {
       if (!(kind == kInputText ? IMPORTTEXTFILE : IMPORTTSDFILE)(core::channel::kDataInput)) return kInputFailed;
       write_shape_slots();
       return 0;
-    default:
-      return kInputFailed;
   }
+  return kInputFailed;  // not reached: the kind was checked above
 }
 
 }  // namespace

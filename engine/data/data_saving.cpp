@@ -1,8 +1,10 @@
 #include "engine/data/data_saving.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <charconv>
 #include <cstdio>
+#include <filesystem>
 #include <optional>
 #include <utility>
 
@@ -14,6 +16,7 @@
 #include "engine/core/user_format.h"
 #include "engine/core/workspace.h"
 #include "engine/data/ascii_data.h"
+#include "shared/atomic_file.h"
 #include "shared/exchange_slots.h"
 #include "shared/fixed_text.h"
 
@@ -226,11 +229,16 @@ void SAVEDATA(const SaveBlock& b, int format) {
   const std::vector<std::string> lines = format == kSaveCsv   ? csv_lines(b, first, last)
                                          : format == kSaveTsd ? tsd_lines(b, first, last)
                                                               : std::move(raw.lines);
+  std::error_code ec;
+  const bool old_file = std::filesystem::exists(file, ec);
   const bool written = write_lines(lines) && core::close_channel(core::channel::kUserOutput);
   core::STOPCALC();
   if (!written) {
+    const int error = core::last_channel_failure().value();
     closed_unwritten();
-    core::SHOWMSGFILE(core::msg::kWriteError);
+    core::SHOWOK(core::kError, core::kNoHelp,
+                 core::sentence_with_path(atomic_file::kFailurePrefix, file,
+                                          atomic_file::failure_ending(error != 0 ? error : EIO, old_file)));
     return;
   }
   core::SHOWMESSAGE(core::sentence_with_path(save_messages::kSavedPrefix, file, save_messages::kSavedSuffix));

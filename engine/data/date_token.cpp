@@ -111,15 +111,20 @@ DateToken PARSEDATE(std::string_view token) {
 
   std::replace(text.begin(), text.end(), '/', '-');
   std::replace(text.begin(), text.end(), ':', '-');
+  // Day, month and year apart by points (a number holds one point at most).
+  if (std::count(text.begin(), text.end(), '.') == 2) std::replace(text.begin(), text.end(), '.', '-');
+  bool month_named = false;
   for (std::size_t m = 0; m < kMonthNames.size(); ++m) {
     const auto at = text.find(kMonthNames[m]);
     if (at != std::string::npos) {
       text.replace(at, kMonthNames[m].size(), std::to_string(m + 1));
+      month_named = true;
       break;
     }
   }
   text = DATETODIGITS(text);
   if (!digit_text::ISALLDIGITS(text)) return out;
+  out.month_named = month_named;
   const int64_t v = digits_value(text);  // at most 11 digits
   if (v == 0) return out;
 

@@ -16,6 +16,7 @@ struct DateToken {
   int century = 0;    ///< century base (1900, 2000, ...); 0 for kinds 1 and 2
   int period = 0;     ///< half, quarter or month; the month for the day-date forms
   int day = 0;        ///< day of the month, 0 when the form has no day
+  bool month_named = false;  ///< the month is written by its name (JAN..DEC)
   /// True for the day-date forms: a calendar day or a month without a day.
   bool is_day_date() const { return kind == 1 && frequency == -1; }
 };
@@ -25,7 +26,8 @@ struct DateToken {
 /// - digits only: fewer than 4, 5, 7 or more than 8 digits an observation number (kind 1,
 ///   year 1); a 4-, 6- or 8-digit value below 3000 a year (kind 2); otherwise 4 digits
 ///   yymm, 6 digits yyyymm, 8 digits yyyymmdd when that is a real day, else ddmmyyyy;
-/// - a calendar date with "-", "/" or ":" separators, or with a month name JAN..DEC:
+/// - a calendar date with "-", "/" or ":" separators, or two "." separators, or with a
+///   month name JAN..DEC:
 ///   day-month-year or year-month-day (three fields), month-year or year-month (two).
 /// Months must be 1..12 and days real calendar days; anything else is kind 0.
 DateToken PARSEDATE(std::string_view token);

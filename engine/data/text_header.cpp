@@ -1,6 +1,7 @@
 #include "engine/data/text_header.h"
 
 #include <algorithm>
+#include <cctype>
 
 #include "engine/data/cell_text.h"
 #include "engine/data/data_set.h"
@@ -21,6 +22,13 @@ constexpr std::size_t kNameMax = static_cast<std::size_t>(limits::kNameMax);
 constexpr std::size_t kCutNamesListed = 3;
 
 bool was_cut(const HeaderName& n) { return n.spelled.size() > kNameMax; }
+
+/// True when `name` holds only the characters a name may hold.
+bool holds_only_name_characters(std::string_view name) {
+  return std::all_of(name.begin(), name.end(), [](char c) {
+    return std::isalnum(static_cast<unsigned char>(c)) || c == '_' || c == '.';
+  });
+}
 
 std::size_t filled_fields(const std::vector<std::string>& fields) {
   return static_cast<std::size_t>(std::count_if(fields.begin(), fields.end(), [](const std::string& f) {
@@ -51,8 +59,13 @@ std::string add_header_name(std::vector<HeaderName>& names, std::string_view fie
   const std::string_view text = fixed_text::trim(field);
   if (text.empty() || text == "<blank>") return located(kBlankName, line, column);
   HeaderName entry = split_header_field(text, column);
-  if (!names::VALIDNAME(entry.name))
+  if (!names::VALIDNAME(entry.name)) {
+    if (!holds_only_name_characters(entry.spelled))
+      return located(kErrorReading, line, column,
+                     quoted(text) + " is no valid name: a name holds only letters, digits, _ and ., a letter "
+                                    "or _ first; write the name, then a blank and its description");
     return located((was_cut(entry) ? entry.spelled : entry.name) + std::string(kBadName), line, column);
+  }
   const auto same = std::find_if(names.begin(), names.end(),
                                  [&entry](const HeaderName& n) { return n.name == entry.name; });
   if (same == names.end()) {
@@ -65,6 +78,15 @@ std::string add_header_name(std::vector<HeaderName>& names, std::string_view fie
                  "the names " + quoted(same->spelled) + " (column " + std::to_string(same->column) +
                      ") and " + quoted(entry.spelled) + " are both " + entry.name +
                      " once cut to 9 characters, the longest a name may be; rename one of them");
+}
+
+std::string read_names(const std::vector<std::string>& header, std::size_t from, std::size_t line,
+                       std::vector<HeaderName>& names) {
+  for (std::size_t k = from; k < header.size(); ++k) {
+    if (names.size() == static_cast<std::size_t>(limits::kMaxVars)) return located(kTooManyVariables, line);
+    if (std::string problem = add_header_name(names, header[k], line, k + 1); !problem.empty()) return problem;
+  }
+  return {};
 }
 
 std::string cut_names_note(const std::vector<HeaderName>& names) {
@@ -83,15 +105,15 @@ std::string cut_names_note(const std::vector<HeaderName>& names) {
 }
 
 bool is_title_above(const std::vector<std::string>& first, const std::vector<std::string>& second) {
-  if (filled_fields(second) <= filled_fields(first)) return false;
+  std::size_t fields = second.size();
+  while (fields > 0 && fixed_text::trim(second[fields - 1]).empty()) --fields;
+  if (fields <= filled_fields(first)) return false;
   double value = 0.0;
-  bool named = false;
-  for (std::size_t k = 1; k < second.size(); ++k) {
+  for (std::size_t k = 1; k < fields; ++k) {
     if (fixed_text::trim(second[k]).empty()) continue;
-    if (read_cell(second[k], value) != Cell::kBad) return false;
-    named = true;
+    return read_cell(second[k], value) == Cell::kBad;
   }
-  return named;
+  return false;
 }
 
 }  // namespace qorv::data

@@ -30,18 +30,24 @@ HeaderName split_header_field(std::string_view field, std::size_t column);
 bool names_a_variable(std::string_view field);
 
 /// Adds the name of header field `field` (column `column` of line `line`) to `names`.
-/// Empty on success; else the refusal: a blank name, a name that is not valid, one equal
+/// Empty on success; else the refusal: a blank name, a name that holds a character no name
+/// may hold (saying what a name holds), a name that is not valid, one equal
 /// to an earlier name, or one that equals an earlier name only once both are cut to 9
 /// characters (naming both columns as the file spells them).
 std::string add_header_name(std::vector<HeaderName>& names, std::string_view field,
                             std::size_t line, std::size_t column);
 
+/// The names of the header fields from column `from` (counted from 0) on, added to
+/// `names`. Empty on success, else the refusal of the first bad name, or of a 201st name.
+std::string read_names(const std::vector<std::string>& header, std::size_t from, std::size_t line,
+                       std::vector<HeaderName>& names);
+
 /// The note that says which names were cut to 9 characters; empty when none was.
 std::string cut_names_note(const std::vector<HeaderName>& names);
 
-/// True when `first` is a title above the names row `second`: `second` holds more filled
-/// fields than `first`, and every filled field of `second` after its first is a text that
-/// is neither a number nor a missing value.
+/// True when `first` is a title above the row `second`: `second` holds more fields (its
+/// trailing empty ones left out) than `first` holds filled fields, and its first filled
+/// field after its first is a text that is neither a number nor a missing value.
 bool is_title_above(const std::vector<std::string>& first, const std::vector<std::string>& second);
 
 }  // namespace qorv::data

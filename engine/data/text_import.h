@@ -31,26 +31,25 @@ inline constexpr std::string_view kLongTime =
     "continue?";
 }  // namespace text_messages
 
-/// Reads the records of a delimited text file into a data set.
-///
-/// The delimiter is a tab when the names row holds one outside quotes, else a comma, else
-/// a semicolon, else runs of blanks. Fields may be quoted ("" is a quote inside). Empty
-/// trailing header columns are dropped; a first row with fewer filled fields than a second
-/// row of texts is refused as a title. Names are cut to 9 characters (the notice says so);
-/// two names that are the same once cut are refused naming both as the file spells them.
-/// A cell that is a missing-value text (`is_missing_text`) is missing, and the notice
-/// says how many cells are missing; any other cell must be a number (read the same in
-/// every locale). The dates of the first column settle the frequency and start; they must
-/// follow one another. An index counting from 0 or from 1 gives undated data. A first
-/// column headed by a name whose fields are numbers and not all dates or observation
-/// numbers is a variable of undated data (so is the only column of a file). Dates with
-/// three numeric fields are day-month-year when the first field is below 32; the whole
-/// column is read month-day-year instead when every row reads that way and either some row
-/// is no day-month-year date or only the month-day-year dates follow one another at a
-/// frequency ("2/1/2000", "3/1/2000", ... as month starts; the notice says which reading
-/// was taken when both read). Day dates whose days of the month vary by more than 3 add
-/// the columns DAY, MONTH and YEAR in front. On failure the message names the line (and
-/// the column) and the problem. Cost linear in the file's size.
+/// Reads the records of a delimited text file into a data set, in named steps, each with
+/// its rule and its refusals:
+/// - the layout (`find_layout`): 16- and 32-bit Unicode text refused, title rows above the
+///   names refused as titles, the delimiter chosen from the names row (a tab outside
+///   quotes, else a comma, else a semicolon, else runs of blanks), an optional descriptions
+///   row, a names row one field short giving the row names no heading;
+/// - the names (`read_names`): cut to 9 characters with a note; clashes and names that are
+///   no names refused, naming the line and column;
+/// - the data rows (`read_data_rows`): fields may be quoted ("" is a quote inside); a
+///   missing-value text (`is_missing_text`) is missing; any other cell must be a number,
+///   read the same in every locale, with a decimal comma in a semicolon file whose numbers
+///   hold no point; a cell that is no number is refused saying what to change;
+/// - the first column (`read_first_column`): observation numbers, dates, row names or the
+///   first variable;
+/// - the dates (`settle_column`): the frequency and start, and the order of day and month.
+/// Day dates whose days of the month vary by more than 3 add the columns DAY, MONTH and
+/// YEAR in front. The notice says what a reading chose and how many cells are missing. On
+/// failure the message names the line (and the column) and the problem. Cost linear in the
+/// file's size.
 ImportResult read_delimited_text(const TextRecords& records);
 
 }  // namespace qorv::data

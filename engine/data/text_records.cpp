@@ -81,10 +81,13 @@ bool is_blank_record(std::string_view record) {
   return record.find_first_not_of(" \t") == std::string_view::npos;
 }
 
-bool is_utf16(const TextRecords& records) {
-  if (records.empty()) return false;
+int byte_order_mark_bits(const TextRecords& records) {
+  if (records.empty()) return 0;
   const std::string_view first = records[0];
-  return first.starts_with("\xFF\xFE") || first.starts_with("\xFE\xFF");
+  using namespace std::string_view_literals;
+  if (first.starts_with("\xFF\xFE\0\0"sv) || first.starts_with("\0\0\xFE\xFF"sv)) return 32;
+  if (first.starts_with("\xFF\xFE"sv) || first.starts_with("\xFE\xFF"sv)) return 16;
+  return 0;
 }
 
 }  // namespace qorv::data

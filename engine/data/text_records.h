@@ -69,7 +69,8 @@ std::optional<TextRecords> read_all_records(int unit, BlankRecords blanks);
 /// True when `record` holds only blanks and tabs.
 bool is_blank_record(std::string_view record);
 
-/// True when the file starts with a UTF-16 byte-order mark (text these readers refuse).
-bool is_utf16(const TextRecords& records);
+/// The width in bits of the Unicode text whose byte-order mark starts the file: 16 or 32
+/// (text these readers refuse); 0 when the file starts with none of those marks.
+int byte_order_mark_bits(const TextRecords& records);
 
 }  // namespace qorv::data

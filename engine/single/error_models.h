@@ -25,7 +25,9 @@ enum class ErrorModelOutcome {
   kEstimated,        ///< the state holds the estimate (convergence word 0, 1 or 2)
   kFirstStepFailed,  ///< the first regression is singular: nothing stored
   kStepFailed,       ///< a regression inside the iteration is singular
-  kNoMaStart,        ///< no usable start of the MA recursion
+  kNoMaStart,        ///< no start of the MA search at which the likelihood can be evaluated
+  kMaximumNotReached,  ///< the MA search ended where the likelihood still rises
+  kUnusableEstimate,   ///< the likelihood or the IV statistics fail at the MA estimate
   kNotPositiveDefinite,  ///< the MA variance matrix is not positive definite
   kShortOfMemory,    ///< scratch memory could not be had
   kFailed,           ///< abandoned at the iteration limit, or the search failed
@@ -42,9 +44,12 @@ ErrorModelOutcome ESTIMATEARITERATIVE(const LimitHandler& on_limit);
 /// with the convergence word 2.
 ErrorModelOutcome ESTIMATEAREXACT(bool interactive, const LimitHandler& on_limit);
 
-/// Codes 10-13: exact maximum likelihood with MA errors through the optimiser; 12 and 13
-/// use the structural residuals of the filtered two-stage least squares and leave its IV
-/// minimand and GRSS.
+/// Codes 10-13: exact maximum likelihood with MA errors through the optimiser, then damped
+/// Newton steps to the point where the likelihood's gradient vanishes, over the MA
+/// polynomials of the lag list that have an invertible twin in it; 12 and 13 use the
+/// structural residuals of the filtered two-stage least squares and leave its IV minimand
+/// and GRSS. Where the residuals' autocovariances give no start, the starts of the shorter
+/// lists and zeros are tried.
 ErrorModelOutcome ESTIMATEMA(const LimitHandler& on_limit);
 
 /// The concentrated criterion of an equation with one AR error lag `lag` at the AR

@@ -1,8 +1,10 @@
 // The MA error estimator: starting values from the residual autocovariances, the exact
-// concentrated likelihood minimised by the optimiser, the invertible representation of
-// the result and the variance matrix from numerical second derivatives.
+// concentrated likelihood minimised by the optimiser and then by damped Newton steps, the
+// invertible representation of the result and the variance matrix from numerical second
+// derivatives.
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <new>
 #include <vector>
 
@@ -13,6 +15,7 @@
 #include "engine/single/error_models.h"
 #include "engine/single/estimation_state.h"
 #include "engine/single/least_squares.h"
+#include "engine/single/newton_polish.h"
 
 namespace qorv::single {
 
@@ -22,6 +25,13 @@ constexpr int kOptimiserLimit = 10;
 constexpr double kTwoPi = 6.2831853;
 constexpr double kWhitenedStep = 0.01;
 constexpr int kMaxDivisor = 500;
+constexpr int kPolishLimit = 100;       // damped Newton steps after the search
+constexpr double kPolishTolerance = 1e-13;  // Newton decrement of ½(n ln S + L) at the maximum
+constexpr double kOffListTolerance = 1e-8;  // a twin's coefficient off the lag list
+constexpr double kExactFit = 1e-24;      // residual to dependent sum of squares of a perfect fit
+constexpr double kTie = 1e-12;          // criteria equal to rounding
+constexpr double kShrink = 0.95;        // pulls a non-invertible start towards zero
+constexpr int kShrinkSteps = 100;
 
 std::size_t at(int i) { return static_cast<std::size_t>(i); }
 
@@ -89,6 +99,113 @@ bool starting_values(std::span<const double> e, std::span<const int> lags, std::
   return true;
 }
 
+/// Whether the first regression fits y to rounding: its residuals hold no error process.
+bool exact_fit(std::span<const double> e, std::span<const double> y) {
+  long double ee = 0.0L, yy = 0.0L;
+  for (double v : e) ee += static_cast<long double>(v) * v;
+  for (double v : y) yy += static_cast<long double>(v) * v;
+  return ee <= kExactFit * yy;
+}
+
+/// The program's start when the residuals' own recursion has none (their autocovariances
+/// are not those of an MA process of the list's order, as after over-differencing): the
+/// start of each shorter list (the later lags 0) and zeros, whichever the criterion
+/// prefers. False when the criterion cannot be evaluated at any of them.
+bool fallback_start(std::span<const double> e, std::span<const int> lags, const Objective& f,
+                    std::vector<double>& best) {
+  std::vector<double> candidate;
+  best.assign(lags.size(), 0.0);
+  int fail = 0;
+  double best_f = f(best, fail);
+  if (fail != 0) best_f = std::numeric_limits<double>::infinity();
+  for (std::size_t m = lags.size() - 1; m >= 1; --m) {
+    if (!starting_values(e, lags.first(m), candidate)) continue;
+    candidate.resize(lags.size(), 0.0);
+    fail = 0;
+    const double value = f(candidate, fail);
+    if (fail == 0 && value < best_f) {
+      best_f = value;
+      best = candidate;
+    }
+  }
+  return std::isfinite(best_f);
+}
+
+/// The point of the lag list with the likelihood of θ whose MA polynomial is invertible:
+/// θ itself, or its invertible twin when that has no coefficient off the list (always so
+/// for a list without gaps). False otherwise: a gapped list's non-invertible point whose
+/// twin lies outside the list has a likelihood no model of the list gives.
+bool invertible_point(std::span<const int> lags, std::span<double> theta) {
+  core::MaPolynomial poly{};
+  const int q = core::ma_polynomial(theta, lags, poly);
+  if (q < 0) return false;
+  if (core::ma_invertible(poly, q)) return true;
+  core::UnitRoots roots;
+  if (core::DEFLATEUNITROOTS(std::span<double>(poly).first(at(q) + 1), q, roots) != 0) return false;
+  if (roots.at_one + roots.at_minus_one > 0 || !core::ma_invertible(poly, q)) return false;
+  core::MaPolynomial listed{};
+  listed[0] = 1.0;
+  for (const int lag : lags) listed[at(lag)] = poly[at(lag)];
+  for (int j = 1; j <= q; ++j)
+    if (std::fabs(poly[at(j)] - listed[at(j)]) > kOffListTolerance) return false;
+  for (std::size_t i = 0; i < lags.size(); ++i) theta[i] = poly[at(lags[i])];
+  return true;
+}
+
+/// The damped Newton steps that follow the search. The search stops where an iteration
+/// moves no parameter by a tenth of its accuracy, also part-way along a curved ridge or
+/// short of a maximum it may reach only through the non-invertible side, and a gapped list
+/// may stop at a non-invertible point whose twin is no model of the list. The steps go on,
+/// over the points of the list that have an invertible twin in it, from where the search
+/// ended (`ended`, empty when it failed), from the best invertible point it met, from the
+/// start (pulled into the invertible region as an AR(2) start is) and from zeros; the
+/// highest likelihood they reach is taken, in its invertible form, into theta, the steps
+/// into `steps`. False when the best end is not a maximum.
+bool climb(const Objective& objective, std::span<const int> lags, std::vector<double> ended,
+           std::vector<double> best_invertible, std::vector<double> shrunk, std::vector<double>& theta, int& steps) {
+  const Admissible admissible = [&](std::span<const double> x) {
+    std::vector<double> copy(x.begin(), x.end());
+    return invertible_point(lags, copy);
+  };
+  for (int i = 0; i < kShrinkSteps && !admissible(shrunk); ++i)
+    for (double& v : shrunk) v *= kShrink;
+  std::vector<std::vector<double>> starts{std::move(ended), std::move(best_invertible), std::move(shrunk),
+                                          std::vector<double>(lags.size(), 0.0)};
+  PolishRun best;  // kFailed until a start ends
+  for (auto& x : starts) {
+    if (x.empty() || !admissible(x)) continue;
+    const PolishRun polish = newton_polish(objective, admissible, x, kPolishLimit, kPolishTolerance);
+    // Of ends equal to rounding, the one reached in the fewest steps.
+    const bool first = best.end == PolishEnd::kFailed;
+    const double tie = first ? 0.0 : kTie * std::fabs(best.f);
+    if (polish.end != PolishEnd::kFailed &&
+        (first || polish.f < best.f - tie || (polish.f <= best.f + tie && polish.steps < best.steps))) {
+      best = polish;
+      theta = x;
+    }
+  }
+  if (best.end == PolishEnd::kStuck || best.end == PolishEnd::kFailed) return false;
+  steps = best.steps;
+  core::MaPolynomial poly{};
+  const int q = core::ma_polynomial(theta, lags, poly);
+  if (core::ma_invertible(poly, q)) return true;
+  // A maximum with a root on the unit circle stays as it is (the deflation keeps it).
+  core::UnitRoots roots;
+  if (core::DEFLATEUNITROOTS(std::span<double>(poly).first(at(q) + 1), q, roots) == 0 &&
+      roots.at_one + roots.at_minus_one > 0)
+    return true;
+  // The invertible twin, which the recursion finds only roughly when a root lies near the
+  // unit circle, refined by steps that keep it invertible.
+  if (!invertible_point(lags, theta)) return false;
+  const Admissible invertible = [&](std::span<const double> x) {
+    core::MaPolynomial c{};
+    return core::ma_invertible(c, core::ma_polynomial(x, lags, c));
+  };
+  const PolishRun twin = newton_polish(objective, invertible, theta, kPolishLimit, kPolishTolerance);
+  steps += twin.steps;
+  return twin.end != PolishEnd::kStuck && twin.end != PolishEnd::kFailed;
+}
+
 }  // namespace
 
 static ErrorModelOutcome estimate_ma_errors(const LimitHandler& on_limit) {
@@ -113,37 +230,55 @@ static ErrorModelOutcome estimate_ma_errors(const LimitHandler& on_limit) {
   const auto d = equation_columns();
   const int n = d.n;
   if (n <= k + p) return ErrorModelOutcome::kFirstStepFailed;
-  if (!s.user_initial_values && !starting_values(series_block(block::kResiduals), lags, theta))
-    return ErrorModelOutcome::kNoMaStart;
-
-  // Minimise ½(n ln S + L) over the MA parameters.
+  // Minimise ½(n ln S + L) over the MA parameters, keeping the best invertible point met.
   core::MaRecursion rec;
   MaFit fit;
+  std::vector<double> best_invertible;
+  double best_invertible_f = std::numeric_limits<double>::infinity();
   const Objective objective = [&](std::span<const double> x, int& fail) {
     if (!EQNLOGLIK(d, w, x, lags, rec, fit)) {
       fail = 1;
       return 0.0;
     }
+    if (fit.criterion < best_invertible_f) {
+      core::MaPolynomial poly{};
+      if (core::ma_invertible(poly, core::ma_polynomial(x, lags, poly))) {
+        best_invertible.assign(x.begin(), x.end());
+        best_invertible_f = fit.criterion;
+      }
+    }
     return fit.criterion;
   };
+  if (!s.user_initial_values && !starting_values(series_block(block::kResiduals), lags, theta)) {
+    if (exact_fit(series_block(block::kResiduals), d.y) ||
+        !fallback_start(series_block(block::kResiduals), lags, objective, theta))
+      return ErrorModelOutcome::kNoMaStart;
+  }
+  const std::vector<double> start = theta;
   std::vector<double> e(at(p));
   for (int i = 0; i < p; ++i) e[at(i)] = (0.1 * std::fabs(theta[at(i)]) + 1.0) * 0.0001;
   const OptimiserRun run = OPTIMISE(objective, theta, e, kOptimiserLimit, on_limit);
-  if (run.failed) return ErrorModelOutcome::kFailed;
+  if (run.abandoned) return ErrorModelOutcome::kFailed;
   s.convergence = run.print ? 1 : 0;
   s.iterations = run.iterations;
+  if (!run.print) {
+    int steps = 0;
+    if (!climb(objective, lags, run.failed ? std::vector<double>{} : theta, best_invertible, start, theta, steps))
+      return ErrorModelOutcome::kMaximumNotReached;
+    s.iterations += steps;
+  }
 
   // The invertible representation with the same likelihood.
   core::MaPolynomial poly{};
   const int q = core::ma_polynomial(theta, lags, poly);
   core::UnitRoots roots;
   if (core::DEFLATEUNITROOTS(std::span<double>(poly).first(at(q) + 1), q, roots) != 0)
-    return ErrorModelOutcome::kFailed;
+    return ErrorModelOutcome::kUnusableEstimate;
   s.ma_unit_roots = {roots.at_one, roots.at_minus_one};
   for (int i = 0; i < p; ++i) theta[at(i)] = poly[at(lags[at(i)])];
-  if (!EQNLOGLIK(d, w, theta, lags, rec, fit)) return ErrorModelOutcome::kFailed;
+  if (!EQNLOGLIK(d, w, theta, lags, rec, fit)) return ErrorModelOutcome::kUnusableEstimate;
   if (!w.empty() && !iv_statistics(fit.y, fit.x, fit.w, n, k, fit.gls.b, s.grss, s.iv_minimand))
-    return ErrorModelOutcome::kFailed;
+    return ErrorModelOutcome::kUnusableEstimate;
   const std::vector<double> b = fit.gls.b;
 
   // Conditional innovations e(t) = u(t) − Σ θ_i e(t − lag_i), zero before the sample.

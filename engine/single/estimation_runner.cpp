@@ -107,6 +107,14 @@ int error_model_status(ErrorModelOutcome outcome, bool interactive) {
       if (interactive && !method_row(s.method).iv_fit) leave_notice(core::msg::kArIterationFailed);
       break;
     case ErrorModelOutcome::kNoMaStart: leave_notice(core::msg::kMaStartFailed); break;
+    case ErrorModelOutcome::kMaximumNotReached:
+      leave_error_notice("The maximum of the likelihood was not reached: where the search ended the likelihood "
+                         "still rises, but no step could be found that raises it. Try other initial values.");
+      break;
+    case ErrorModelOutcome::kUnusableEstimate:
+      leave_error_notice("The likelihood cannot be evaluated at the estimates of the moving-average errors. "
+                         "Try other initial values or another lag list.");
+      break;
     case ErrorModelOutcome::kNotPositiveDefinite:
       leave_error_notice("The variance-covariance matrix of estimates is notpositive definite!");
       break;

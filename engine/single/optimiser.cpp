@@ -298,7 +298,10 @@ Step Powell::count() {
   bool abandon = false, print = false;
   if (on_limit_) on_limit_(limit_, abandon, print);
   else abandon = true;
-  if (abandon) return fail();
+  if (abandon) {
+    run_.abandoned = true;
+    return fail();
+  }
   if (print) {
     run_.print = true;
     return Step::kDone;

@@ -33,6 +33,7 @@ struct OptimiserRun {
   int iterations = 0;      ///< iterations taken (from 1)
   bool failed = false;     ///< the function failed, arithmetic degenerated or the user abandoned
   bool print = false;      ///< the user chose to print the non-convergent results
+  bool abandoned = false;  ///< the user abandoned the estimation at the iteration limit
 };
 
 /// `OPTIMISE`: minimises f from x (in/out) with the accuracies E (|E(i)| the first step

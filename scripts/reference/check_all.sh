@@ -21,7 +21,7 @@ scratch=$(mktemp -d "${TMPDIR:-/tmp}/reference-check.XXXXXX")
 
 all_sets="distributions.csv rng-wichmann-hill.csv nist-linear ols-macro ar-ma nls logit-probit
 data-commands formulas single-extra garch var cointegration sure ardl-forecast nls-forecast
-nonnested nonnested-general restricted-cv"
+nonnested nonnested-general restricted-cv ma-maxima"
 
 R() { Rscript "$@"; }
 compare() { /usr/bin/python3 "$here/compare_reference.py" "$@"; }
@@ -48,6 +48,7 @@ generate() {
     nonnested) R "$here/nonnested.R" ;;
     nonnested-general) R "$here/nonnested_general.R" ;;
     restricted-cv) R "$here/restricted_cv.R" && R "$here/restricted_cv_monthly.R" ;;
+    ma-maxima) R "$here/ma_maxima.R" ;;
     *) echo "unknown set $1" >&2; return 2 ;;
   esac
 }

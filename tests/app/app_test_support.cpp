@@ -3,6 +3,7 @@
 #include <QApplication>
 
 #include <cstdlib>
+#include <fstream>
 
 namespace zelvorin::testing {
 
@@ -53,6 +54,28 @@ bool AnswerDialogs::eventFilter(QObject* watched, QEvent* event) {
   QMetaObject::invokeMethod(
       dialog, [d = QPointer<QDialog>(dialog), action] { if (d) action(d); }, Qt::QueuedConnection);
   return false;
+}
+
+namespace {
+const char* const kUsersRunNamedFiles[] = {"run-2019/results.txt", "run-2019/inner/x.txt", "run-123456-abcdef/notes.txt"};
+}  // namespace
+
+UsersRunNamedFolders::UsersRunNamedFolders(const std::filesystem::path& where) : folder(where) {
+  for (const char* name : kUsersRunNamedFiles) {
+    std::filesystem::create_directories((folder / name).parent_path());
+    std::ofstream(folder / name) << name;
+  }
+}
+
+std::vector<std::string> UsersRunNamedFolders::lost() const {
+  std::vector<std::string> gone;
+  for (const char* name : kUsersRunNamedFiles) {
+    std::ifstream in(folder / name);
+    std::string text;
+    std::getline(in, text);
+    if (text != name) gone.push_back(name);
+  }
+  return gone;
 }
 
 std::filesystem::path sample_folder() { return std::filesystem::path(ZV_SOURCE_DIR) / "samples"; }

@@ -7,7 +7,6 @@
 #include <QObject>
 #include <QPointer>
 #include <QString>
-#include <QTemporaryDir>
 
 #include <algorithm>
 #include <deque>
@@ -19,6 +18,7 @@
 #include "app/engine_link.h"
 #include "app/host_workspace.h"
 #include "app/user_messages.h"
+#include "tests/support/qt/scratch_dir.h"
 
 #include <ostream>
 
@@ -28,7 +28,8 @@ inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdS
 namespace zelvorin::testing {
 
 /// Records every message box and answers questions from a queue (OK/Yes when empty; the
-/// changed-file question from its own queue, Cancel when empty).
+/// changed-file question from its own queue, Cancel when empty). `while_asked`, when set,
+/// runs while each question is open, before it is answered, with the question's text.
 class RecordedMessages final : public UserMessages {
  public:
   RecordedMessages() { set_user_messages(this); }
@@ -36,6 +37,7 @@ class RecordedMessages final : public UserMessages {
   void show(MessageKind, const QString& text) override { shown.push_back(text); }
   bool ask(MessageKind, const QString& text, Question) override {
     asked.push_back(text);
+    if (while_asked) while_asked(text);
     if (answers.empty()) return true;
     const bool a = answers.front();
     answers.pop_front();
@@ -43,6 +45,7 @@ class RecordedMessages final : public UserMessages {
   }
   ChangedFileAnswer ask_changed_file(const QString& text) override {
     asked.push_back(text);
+    if (while_asked) while_asked(text);
     if (changed_file_answers.empty()) return ChangedFileAnswer::kCancel;
     const ChangedFileAnswer a = changed_file_answers.front();
     changed_file_answers.pop_front();
@@ -52,6 +55,7 @@ class RecordedMessages final : public UserMessages {
   std::vector<QString> asked;
   std::deque<bool> answers;
   std::deque<ChangedFileAnswer> changed_file_answers;  ///< Cancel when empty
+  std::function<void(const QString&)> while_asked;
 };
 
 /// Records every call the windows make to the engine while it lives; with `driver` set,
@@ -101,8 +105,19 @@ struct TestHome {
   TestHome();
   ~TestHome();
   std::filesystem::path ini() const { return path / "zelvorin.ini"; }
-  QTemporaryDir dir;
+  zv_qt_test::ScratchDir dir;
   std::filesystem::path path;
+};
+
+/// The user's own folders and files in `folder`, named as the program's run folders are
+/// ("run-" + a number, with and without a suffix) and as those of programs long ended:
+/// run-2019/results.txt, run-2019/inner/x.txt, run-123456-abcdef/notes.txt, each file
+/// holding its own name.
+struct UsersRunNamedFolders {
+  explicit UsersRunNamedFolders(const std::filesystem::path& folder);
+  /// The files that are gone or no longer hold what they did; empty when all are kept.
+  std::vector<std::string> lost() const;
+  std::filesystem::path folder;
 };
 
 /// The folder of the repository's sample data.

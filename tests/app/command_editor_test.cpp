@@ -12,7 +12,6 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPlainTextEdit>
-#include <QTemporaryDir>
 #include <QToolButton>
 
 #include <algorithm>
@@ -25,6 +24,7 @@
 #include "app/zvd_host.h"
 #include "shared/exchange_slots.h"
 #include "tests/app/app_test_support.h"
+#include "tests/support/qt/scratch_dir.h"
 
 namespace {
 
@@ -56,7 +56,7 @@ struct AnnualCommandEditor {
     register_data_set(state.ws, "annual.zvd", 3);
     editor.set_caption();
   }
-  QTemporaryDir temp;
+  zv_qt_test::ScratchDir temp;
   HostState state;
   CommandEditor editor{state};
 };

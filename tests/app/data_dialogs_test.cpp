@@ -16,7 +16,6 @@
 #include <QMdiSubWindow>
 #include <QMimeData>
 #include <QPlainTextEdit>
-#include <QTemporaryDir>
 #include <QTextCursor>
 
 #include "app/clipboard_dialogs.h"
@@ -27,6 +26,7 @@
 #include "app/small_dialogs.h"
 #include "tests/app/app_test_support.h"
 #include "tests/dialogs/dialog_driver.h"
+#include "tests/support/qt/scratch_dir.h"
 
 namespace {
 
@@ -131,7 +131,7 @@ TEST(ResultsWindow, ShowsAndSavesTheTextWithTheFiltersOfItsKind) {
   }
 
   RecordedMessages messages;
-  QTemporaryDir dir;
+  zv_qt_test::ScratchDir dir;
   const QString path = dir.filePath("ols.OUT");
   const QString line1 = QString(78, '-');
   const QString line2 = QStringLiteral("  INPT      1.2345   ") + QString(57, ' ');
@@ -221,7 +221,7 @@ TEST(MainWindowFiles, NewDataSetSaveAsAndView) {
   EXPECT_EQ(window.status_text(),
             "Current sample from 1990Q1 to 1999Q4. Min 1990Q1 Max 1999Q4. (40 obs.) 3 variables, max 200.");
 
-  QTemporaryDir dir;
+  zv_qt_test::ScratchDir dir;
   EXPECT_FALSE(window.save_data_as(dir.filePath("data.xyz")));
   EXPECT_EQ(messages.shown.back(), "Unable to save file - unrecognised file extension used!");
 

@@ -7,8 +7,15 @@
 #include <QFileDialog>
 #include <QLineEdit>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <deque>
 #include <filesystem>
+#include <fstream>
 #include <string>
+#include <vector>
 
 #include "app/main_window.h"
 #include "app/zvd_host.h"
@@ -62,6 +69,17 @@ struct FirstCopy {
 
 const std::vector<std::string> kMacroNames = {"INPT", "LC", "LY", "INFL", "R"};
 
+/// Save As's dialogs answered: the file dialog with `file`, the subset of data as offered.
+void answer_save_as(AnswerDialogs& dialogs, const QString& file) {
+  dialogs
+      .then("QFileDialog",
+            [file](QDialog* d) {
+              qobject_cast<QFileDialog*>(d)->selectFile(file);
+              d->accept();
+            })
+      .then("saveSubsetDialog", [](QDialog* d) { d->accept(); });
+}
+
 TEST(ChangedDataFile, TheLaterSaverIsAskedAndEachAnswerKeepsSomeonesWork) {
   FirstCopy a;
   EXPECT_EQ(a.names_on_disk(), kMacroNames);
@@ -84,13 +102,7 @@ TEST(ChangedDataFile, TheLaterSaverIsAskedAndEachAnswerKeepsSomeonesWork) {
   const QString other = QString::fromStdString((a.home.path / "mine.zvd").string());
   a.messages.changed_file_answers = {ChangedFileAnswer::kSaveAs};
   AnswerDialogs answer;
-  answer
-      .then("QFileDialog",
-            [&](QDialog* d) {
-              qobject_cast<QFileDialog*>(d)->selectFile(other);
-              d->accept();
-            })
-      .then("saveSubsetDialog", [](QDialog* d) { d->accept(); });
+  answer_save_as(answer, other);
   a.save();
   EXPECT_TRUE(answer.done());
   EXPECT_TRUE(a.asked_about_change());
@@ -124,6 +136,113 @@ TEST(ChangedDataFile, SaveAsOverTheFileAnotherProgramWroteInPlaceAsksToo) {
   EXPECT_TRUE(no_dialog.done());
   EXPECT_TRUE(a.asked_about_change());
   EXPECT_EQ(fs::file_size(a.file), size_before);
+}
+
+}  // namespace
+
+namespace {
+
+const QString kOverwriteQuestion = QStringLiteral("This will overwrite current file");
+
+// Both users at their question is the ordinary way two copies meet: the other copy saves
+// while this one's question (or its subset dialog) is open. The file is looked at again
+// right before the write, the changed-file question comes (again, when the file changes
+// under it too), and each answer keeps someone's work.
+TEST(ChangedDataFile, AnotherCopySavingWhileAQuestionIsOpenIsAskedAboutRightBeforeTheWrite) {
+  enum class Open { kOverwriteQuestion, kSubsetDialog };
+  struct Case {
+    const char* name;
+    Open open;                  // where this copy stands when the other saves first
+    int other_saves;            // the later ones come while the changed-file question is open
+    std::deque<ChangedFileAnswer> answers;
+  };
+  const Case cases[] = {
+      {"Save, Overwrite", Open::kOverwriteQuestion, 1, {ChangedFileAnswer::kOverwrite}},
+      {"Save, Cancel", Open::kOverwriteQuestion, 1, {ChangedFileAnswer::kCancel}},
+      {"Save, Save As", Open::kOverwriteQuestion, 1, {ChangedFileAnswer::kSaveAs}},
+      {"Save, changed again under the question", Open::kOverwriteQuestion, 2,
+       {ChangedFileAnswer::kOverwrite, ChangedFileAnswer::kOverwrite}},
+      {"Save As, Overwrite", Open::kSubsetDialog, 1, {ChangedFileAnswer::kOverwrite}},
+      {"Save As, Cancel", Open::kSubsetDialog, 1, {ChangedFileAnswer::kCancel}},
+      {"Save As, Save As", Open::kSubsetDialog, 1, {ChangedFileAnswer::kSaveAs}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    FirstCopy a;
+    int saves_left = c.other_saves;
+    std::vector<std::string> theirs;
+    const auto other_copy_saves = [&] {
+      a.other_copy_adds("B" + std::to_string(saves_left--));
+      theirs = a.names_on_disk();
+    };
+    a.messages.while_asked = [&](const QString& question) {
+      const bool first = c.open == Open::kOverwriteQuestion && question.startsWith(kOverwriteQuestion);
+      if (saves_left > 0 && (first || question.contains(kChangedFileQuestion))) other_copy_saves();
+    };
+    a.messages.changed_file_answers = c.answers;
+    const QString mine = QString::fromStdString((a.home.path / "mine.zvd").string());
+    AnswerDialogs dialogs;
+    if (c.open == Open::kSubsetDialog)
+      dialogs.then("saveSubsetDialog", [&](QDialog* d) {
+        other_copy_saves();
+        d->accept();
+      });
+    if (c.answers.back() == ChangedFileAnswer::kSaveAs) answer_save_as(dialogs, mine);
+
+    if (c.open == Open::kOverwriteQuestion)
+      a.save();
+    else
+      a.window.save_data_as(QString::fromStdString(a.file.string()));
+
+    EXPECT_TRUE(dialogs.done());
+    EXPECT_EQ(std::count_if(a.messages.asked.begin(), a.messages.asked.end(),
+                            [](const QString& q) { return q.contains(kChangedFileQuestion); }),
+              static_cast<long>(c.answers.size()));
+    const bool overwritten = c.answers.back() == ChangedFileAnswer::kOverwrite;
+    EXPECT_EQ(a.names_on_disk(), overwritten ? kMacroNames : theirs);
+    if (c.answers.back() == ChangedFileAnswer::kSaveAs) {
+      const ZvdRead saved = ReadZvdFile(mine.toStdString());
+      ASSERT_TRUE(saved.workspace);
+      EXPECT_EQ(saved.workspace->shape.nvars, static_cast<int>(kMacroNames.size()));
+      EXPECT_EQ(a.window.state().data_file_path, fs::path(mine.toStdString()));
+    }
+    EXPECT_EQ(a.messages.shown, std::vector<QString>{});
+  }
+}
+
+// One byte changed in place, the file's size and modification time put back as tools
+// that keep times do (touch -r, rsync --inplace -t): still a change, and asked about.
+TEST(ChangedDataFile, AByteChangedInPlaceWithItsTimePutBackIsAskedAbout) {
+  FirstCopy a;
+  struct stat before {};
+  ASSERT_EQ(::stat(a.file.c_str(), &before), 0);
+  {
+    std::fstream in_place(a.file, std::ios::in | std::ios::out | std::ios::binary);
+    in_place.seekg(-1, std::ios::end);
+    const char last = static_cast<char>(in_place.get());
+    in_place.seekp(-1, std::ios::end);
+    in_place.put(static_cast<char>(last ^ 1));
+  }
+  const timespec times[2] = {before.st_atim, before.st_mtim};
+  struct stat after {};
+  // Put the time back until the clock has moved on from the copy's (the status-change
+  // time takes a coarse clock's ticks): the change is then there to be seen.
+  do {
+    ASSERT_EQ(::utimensat(AT_FDCWD, a.file.c_str(), times, 0), 0);
+    ASSERT_EQ(::stat(a.file.c_str(), &after), 0);
+  } while (after.st_ctim.tv_sec == before.st_ctim.tv_sec && after.st_ctim.tv_nsec == before.st_ctim.tv_nsec);
+  ASSERT_EQ(after.st_size, before.st_size);
+  ASSERT_EQ(after.st_ino, before.st_ino);
+  ASSERT_EQ(after.st_mtim.tv_nsec, before.st_mtim.tv_nsec);
+  const auto changed_bytes = fs::file_size(a.file);
+
+  a.save();  // Cancel: the other program's byte stays
+  EXPECT_TRUE(a.asked_about_change());
+  EXPECT_EQ(a.messages.asked.size(), 1u);
+  EXPECT_EQ(fs::file_size(a.file), changed_bytes);
+  struct stat kept {};
+  ASSERT_EQ(::stat(a.file.c_str(), &kept), 0);
+  EXPECT_EQ(kept.st_ino, before.st_ino);
 }
 
 }  // namespace

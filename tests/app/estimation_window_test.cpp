@@ -6,6 +6,7 @@
 
 #include <QKeyEvent>
 #include <QApplication>
+#include <QTest>
 
 #include <algorithm>
 #include <map>
@@ -17,7 +18,6 @@
 #include <QLineEdit>
 #include <QMdiSubWindow>
 #include <QPlainTextEdit>
-#include <QTemporaryDir>
 
 #include "app/command_editor.h"
 #include "app/engine_link.h"
@@ -25,6 +25,7 @@
 #include "app/method_menus.h"
 #include "tests/app/app_test_support.h"
 #include "tests/support/dialog_script/dialog_script.h"
+#include "tests/support/qt/scratch_dir.h"
 
 namespace {
 
@@ -52,15 +53,15 @@ TEST(MethodMenus, TagsChooseMethodOptionAndCaption) {
     const char* caption;
   };
   const Case cases[] = {
-      {MethodMenu::kUnivariate, 11, 0, 0, "Linear regression  - Ordinary Least Squares"},
-      {MethodMenu::kUnivariate, 22, 1, 1, "Recursive linear regression  - 2-stage Recursive Least Squares"},
-      {MethodMenu::kUnivariate, 33, 2, 2, "Rolling linear regression  - Rolling 2-stage least squares"},
-      {MethodMenu::kUnivariate, 43, 3, 2, "Non-linear regression  - Nonlinear 2-stage least squares"},
-      {MethodMenu::kUnivariate, 52, 4, 1, "Phillips-Hansen estimation  - At least one regressor has a drift"},
+      {MethodMenu::kUnivariate, 11, 0, 0, "Linear regression - Ordinary Least Squares"},
+      {MethodMenu::kUnivariate, 22, 1, 1, "Recursive linear regression - 2-stage Recursive Least Squares"},
+      {MethodMenu::kUnivariate, 33, 2, 2, "Rolling linear regression - Rolling 2-stage least squares"},
+      {MethodMenu::kUnivariate, 43, 3, 2, "Non-linear regression - Nonlinear 2-stage least squares"},
+      {MethodMenu::kUnivariate, 52, 4, 1, "Phillips-Hansen estimation - At least one regressor has a drift"},
       {MethodMenu::kUnivariate, 71, 6, 0, "Logit and Probit models"},
       {MethodMenu::kMultivariate, 11, 0, 0, "Unrestricted VAR"},
-      {MethodMenu::kMultivariate, 22, 1, 1, "Cointegrating VAR  - Restricted intercepts, no trends"},
-      {MethodMenu::kMultivariate, 24, 1, 3, "Cointegrating VAR  - Unrestricted intercepts, restricted trends"},
+      {MethodMenu::kMultivariate, 22, 1, 1, "Cointegrating VAR - Restricted intercepts, no trends"},
+      {MethodMenu::kMultivariate, 24, 1, 3, "Cointegrating VAR - Unrestricted intercepts, restricted trends"},
       {MethodMenu::kMultivariate, 41, 3, 0, "Restricted SURE method"},
   };
   for (const Case& c : cases) {
@@ -193,7 +194,7 @@ struct MonthlyWindow {
     register_data_set(state.ws, "macro.zvd", 3);  // the engine holds it, as after a load
     window.fill_periods();
   }
-  QTemporaryDir temp;
+  zv_qt_test::ScratchDir temp;
   HostState state;
   EstimationWindow window{state};
 };
@@ -400,6 +401,92 @@ TEST(EstimationWindow, TheStatusLineShowsTheBoxesPeriodAndThenTheEstimatedSample
   EXPECT_TRUE(messages.shown.empty());
 }
 
+// Backing out of an estimate and then typing another end, or picking one from the list,
+// shows the new period in the status line at once, before "&Start"; a box that names no
+// observation yet, or an end before the start, leaves the line as it was.
+TEST(EstimationWindow, TheStatusLineFollowsThePeriodBoxesAsTheyChange) {
+  TestHome home;
+  RecordedMessages messages;
+  MainWindow window(home.ini());
+  window.show();
+  ASSERT_TRUE(window.open_data_file(QString::fromStdString((zelvorin::testing::sample_folder() / "usmacro.zvd").string())));
+  window.method_action(MethodMenu::kUnivariate, 11)->trigger();
+  EstimationWindow* e = window.estimation();
+  e->nonlin()->setPlainText("LC INPT LY");
+  e->period2()->setCurrentIndex(e->period2()->findText("2000Q4"));
+  RecordedEngine engine_calls;
+  engine_calls.driver = [](int) { return 0; };  // the user backed out in the engine's dialogs
+  ASSERT_TRUE(e->start());
+  const auto status = [](const char* from, const char* to) {
+    return QStringLiteral("Current sample from %1 to %2. Min 1960Q1 Max 2008Q4. (196 obs.) 5 variables, max 200.")
+        .arg(QLatin1String(from), QLatin1String(to));
+  };
+  ASSERT_EQ(window.status_text(), status("1960Q1", "2000Q4"));
+
+  const struct {
+    const char* typed_end;  // typed over the end box's text
+    const char* shown_start;
+    const char* shown_end;
+  } typed[] = {
+      {"2008Q4", "1960Q1", "2008Q4"},
+      {"2005q2", "1960Q1", "2005Q2"},  // typed in lower case: the box takes it in capitals
+      {"2007Q", "1960Q1", "2005Q2"},   // not yet a whole label
+      {"1959Q4", "1960Q1", "2005Q2"},  // not an observation of the data set
+  };
+  for (const auto& c : typed) {
+    SCOPED_TRACE(c.typed_end);
+    e->period2()->lineEdit()->selectAll();
+    QTest::keyClicks(e->period2()->lineEdit(), QString::fromLatin1(c.typed_end));
+    EXPECT_EQ(window.status_text(), status(c.shown_start, c.shown_end));
+    EXPECT_EQ(window.command_editor()->status_line()->text(), window.status_text());
+  }
+
+  // The start picked from its list with the arrow keys; an end before it shows nothing new.
+  e->period2()->lineEdit()->selectAll();
+  QTest::keyClicks(e->period2()->lineEdit(), QStringLiteral("1999Q4"));
+  EXPECT_EQ(window.status_text(), status("1960Q1", "1999Q4"));
+  e->period1()->setFocus();
+  QTest::keyClick(e->period1(), Qt::Key_Down);
+  EXPECT_EQ(e->period1()->currentText(), "1960Q2");
+  EXPECT_EQ(window.status_text(), status("1960Q2", "1999Q4"));
+  e->period1()->lineEdit()->selectAll();
+  QTest::keyClicks(e->period1()->lineEdit(), QStringLiteral("2001Q1"));
+  EXPECT_EQ(window.status_text(), status("1960Q2", "1999Q4"));
+  EXPECT_TRUE(messages.shown.empty());
+}
+
+// After a GARCH-M estimate the user moves to least squares in the engine's menus (the
+// Backtracking Menu's "Choose estimation method"): least squares is then the window's
+// method, in its heading, its help, the Univariate menu's check mark and the next "&Start".
+TEST(EstimationWindow, AMethodChosenInTheEnginesMenusBecomesTheWindowsMethod) {
+  TestHome home;
+  RecordedMessages messages;
+  MainWindow window(home.ini());
+  ASSERT_TRUE(window.open_data_file(QString::fromStdString((zelvorin::testing::sample_folder() / "usmacro.zvd").string())));
+  window.method_action(MethodMenu::kUnivariate, 19)->trigger();
+  EstimationWindow* e = window.estimation();
+  EXPECT_EQ(e->status_text(), "Linear regression - GARCH-M estimation");
+  e->nonlin()->setPlainText("LC INPT LY");
+  dialog_script::reset();
+  dialog_script::load(
+      "menu 1017 -> 0\n"         // GARCH Estimation Menu: to the Backtracking Menu
+      "menu 1004 -> 2 once\n"    // choose estimation method for the same equation and sample
+      "menu 1014 -> 1\n"         // ordinary least squares
+      "results -> close\n"
+      "menu 1002 -> 0\n"
+      "menu 1004 -> 1\n");       // back to the estimation window
+  ASSERT_TRUE(e->start());
+  EXPECT_TRUE(dialog_script::failures().empty()) << dialog_script::transcript_text();
+  ASSERT_FALSE(dialog_script::pages().empty());
+  EXPECT_TRUE(dialog_script::page_has(dialog_script::pages().front(), "Ordinary Least Squares Estimation"));
+  EXPECT_EQ(e->status_text(), "Linear regression - Ordinary Least Squares");
+  EXPECT_EQ(e->help_context(), 20141);
+  EXPECT_TRUE(window.method_action(MethodMenu::kUnivariate, 11)->isChecked());
+  EXPECT_FALSE(window.method_action(MethodMenu::kUnivariate, 19)->isChecked());
+  EXPECT_EQ(e->inputs().single_option, 0);
+  dialog_script::reset();
+}
+
 TEST(MainWindowMethods, MenuChoiceShowsTheEstimationWindow) {
   TestHome home;
   RecordedMessages messages;
@@ -415,7 +502,7 @@ TEST(MainWindowMethods, MenuChoiceShowsTheEstimationWindow) {
   EXPECT_EQ(window.state().single_method, 2);
   EXPECT_EQ(window.state().single_option, 2);
   EXPECT_TRUE(rolling->isChecked());
-  EXPECT_EQ(window.estimation()->status_text(), "Rolling linear regression  - Rolling 2-stage least squares");
+  EXPECT_EQ(window.estimation()->status_text(), "Rolling linear regression - Rolling 2-stage least squares");
   EXPECT_EQ(window.estimation()->help_context(), 20473);
   EXPECT_TRUE(window.estimation_frame()->isVisible());
   window.estimation()->nonlin()->setPlainText("Y INPT X");

@@ -7,10 +7,10 @@
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
-#include <QTemporaryDir>
 
 #include "tests/app/app_test_support.h"
 #include "tests/dialogs/dialog_driver.h"
+#include "tests/support/qt/scratch_dir.h"
 
 namespace {
 
@@ -30,7 +30,7 @@ QString typed_into(bool save, const QString& typed) {
 // A name typed with a blank at an end is the name without it, and the question about an
 // existing file is about that file; a name the engine's field cannot hold is refused.
 TEST(FileDialogs, TheNameGivenIsTheNameCheckedAndAskedAbout) {
-  QTemporaryDir dir;
+  zv_qt_test::ScratchDir dir;
   for (const char* kept : {"trail.csv", "lead.csv"}) {
     QFile file(dir.filePath(QLatin1String(kept)));
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));

@@ -14,11 +14,11 @@
 #include <QProcess>
 #include <QPushButton>
 #include <QStandardPaths>
-#include <QTemporaryDir>
 #include <QTest>
 
 #include "qtshared/help.h"
 #include "tests/support/qt/file_bytes.h"
+#include "tests/support/qt/scratch_dir.h"
 #include "tests/support/qt/scripted_graph_services.h"
 
 namespace {
@@ -40,7 +40,7 @@ class GraphWindowTest : public ::testing::Test {
   }
   static QByteArray contents(const QString& path) { return zv_qt_test::file_bytes(path); }
 
-  QTemporaryDir dir;
+  zv_qt_test::ScratchDir dir;
   testing_support::ScriptedGraphServices services;
 };
 

@@ -14,6 +14,7 @@
 #include <QTest>
 
 #include <filesystem>
+#include <functional>
 #include <memory>
 
 #include "app/command_editor.h"
@@ -129,6 +130,48 @@ TEST(HelpTopics, CommandEditorHelpOpensItsTopic) {
   help_button->click();
   EXPECT_EQ(qtshared::help::last_topic(), 3000);
   EXPECT_TRUE(qtshared::help::find_topic(3000).has_value());
+}
+
+// Alt+H, which both the Help menu and each child window's Help button take, pressed once
+// in a child window: that window's Help topic at once, not the focus moved to a button
+// for a second press; nothing is typed and the Help menu stays shut.
+TEST(HelpTopics, AltHOnceInAChildWindowOpensItsTopic) {
+  OpenWindow w;
+  EstimationWindow* estimation = w.window.estimation();
+  const auto garch = [&w] { w.window.method_action(MethodMenu::kUnivariate, 19)->trigger(); };  // topic 20149
+  const auto commands = [&w] { w.window.show_command_editor(); };
+  const struct {
+    const char* where;
+    std::function<void()> bring_forward;
+    QWidget* box;
+    int topic;
+  } cases[] = {
+      {"estimation box", garch, estimation->nonlin(), 20149},
+      {"command editor", commands, w.window.command_editor()->memo(), 3000},
+      {"estimation period box", garch, estimation->period1(), 20149},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.where);
+    c.bring_forward();
+    QApplication::setActiveWindow(&w.window);
+    c.box->setFocus();
+    ASSERT_TRUE(c.box->hasFocus() || c.box->isAncestorOf(QApplication::focusWidget()));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_H, Qt::AltModifier);
+    EXPECT_EQ(qtshared::help::last_topic(), c.topic);
+    EXPECT_EQ(w.window.menuBar()->activeAction(), nullptr);
+  }
+  EXPECT_TRUE(estimation->nonlin()->toPlainText().isEmpty());
+  EXPECT_TRUE(w.window.command_editor()->memo()->toPlainText().isEmpty());
+
+  // Outside every child window the key opens the Help menu, also at the first press.
+  garch();
+  QWidget* area = w.window.centralWidget();
+  area->setFocus();
+  ASSERT_TRUE(area->hasFocus());
+  QTest::keyClick(area, Qt::Key_H, Qt::AltModifier);
+  ASSERT_NE(w.window.menuBar()->activeAction(), nullptr);
+  EXPECT_EQ(w.window.menuBar()->activeAction()->text(), "&Help");
+  if (QWidget* menu = QApplication::activePopupWidget()) menu->close();
 }
 
 /// The help window open now, or nullptr.

@@ -17,7 +17,6 @@
 #include <QMdiSubWindow>
 #include <QMimeData>
 #include <QPlainTextEdit>
-#include <QTemporaryDir>
 #include <QUrl>
 
 #include <filesystem>
@@ -35,6 +34,7 @@
 #include "shared/ini_file.h"
 #include "tests/app/app_test_support.h"
 #include "tests/dialogs/dialog_driver.h"
+#include "tests/support/qt/scratch_dir.h"
 
 namespace {
 
@@ -71,7 +71,7 @@ struct Fixture {
 
 TEST(MainWindowOpen, ZvdFileIsRegisteredTheSameWhateverTheCaseOfItsExtension) {
   Fixture f;
-  QTemporaryDir dir;
+  zv_qt_test::ScratchDir dir;
   const QString lower = dir.filePath("x.zvd");
   const QString upper = dir.filePath("X.ZVD");
   ASSERT_TRUE(QFile::copy(sample_path(), lower));
@@ -120,7 +120,7 @@ TEST(MainWindowOpen, TextFilesAreReadByTheEngineByKind) {
 
 TEST(MainWindowOpen, AsciiFileTakesItsShapeFromTheNewDataDialog) {
   Fixture f;
-  QTemporaryDir dir;
+  zv_qt_test::ScratchDir dir;
   const QString path = dir.filePath("small.DAT");
   {
     QFile file(path);
@@ -175,7 +175,7 @@ TEST(MainWindowOpen, AsciiFileTakesItsShapeFromTheNewDataDialog) {
 TEST(MainWindowOpen, AsciiFileNamingGridShowsTheFrequencyAndBothColumns) {
   Fixture f;
   f.window.show();
-  QTemporaryDir dir;
+  zv_qt_test::ScratchDir dir;
   QString heading;
   dialog_driver::DialogDriver driver;
   driver.then("newDataDialog", [](QWidget* w) {
@@ -222,7 +222,7 @@ TEST(MainWindowSave, SaveAsSendsTheLayoutOfTheExtensionOrWritesZvdOnTheHost) {
     int layout;  // slot 11
   };
   const Case cases[] = {{"o.dat", 1}, {"o.ASC", 1}, {"o.txt", 3}, {"o.prn", 3}, {"o.csv", 3}, {"o.TSD", 4}};
-  QTemporaryDir dir;
+  zv_qt_test::ScratchDir dir;
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     RecordedEngine engine_calls;
@@ -442,7 +442,7 @@ TEST(MainWindowWindows, WindowMenuFollowsTheChildWindows) {
 TEST(MainWindowFiles, FileDialogsOpenInTheDataFilesFolderOrTheLastOneUsed) {
   ::unsetenv(dialog_folder::kFolderVariable);
   Fixture f;
-  QTemporaryDir dir;
+  zv_qt_test::ScratchDir dir;
   ASSERT_TRUE(QDir(dir.path()).mkpath("data") && QDir(dir.path()).mkpath("notes"));
   const QString data = dir.filePath("data/macro.zvd");
   const QString notes = dir.filePath("notes/read.txt");

@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <QLineEdit>
-#include <QTemporaryDir>
 
 #include <filesystem>
 #include <string>
@@ -15,6 +14,7 @@
 #include "app/new_data_dialog.h"
 #include "app/zvd_host.h"
 #include "tests/app/app_test_support.h"
+#include "tests/support/qt/scratch_dir.h"
 
 namespace {
 
@@ -84,7 +84,7 @@ TEST(NewDataNames, NoSaveWritesANameThatCouldNotBeReadBack) {
       {{"LOG", "Y"}, "variable 1 (LOG)"},
       {{"2X", "Y"}, "variable 1 (2X)"},
   };
-  QTemporaryDir dir;
+  zv_qt_test::ScratchDir dir;
   for (const auto& c : cases) {
     SCOPED_TRACE(c.named);
     HostWorkspace ws;

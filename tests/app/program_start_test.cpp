@@ -13,12 +13,14 @@
 #include <signal.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <thread>
+#include <vector>
 
 #include "app/options_dialog.h"
 #include "shared/dialog_folder.h"
@@ -262,6 +264,64 @@ TEST(ProgramStart, TheMainWindowOpensWithinTheScreenAtScaleTwo) {
   EXPECT_GT(width, 0);
   EXPECT_LE(left + width, 800);
   EXPECT_LE(written.get_int("Position", "Height", 0), 450);
+}
+
+/// Settings for the program in `config` that name `chosen` as the folder for temporary
+/// files, as the Options dialog writes it; the program's own folder there.
+fs::path choose_temp_folder_in_settings(const fs::path& config, const fs::path& chosen) {
+  fs::create_directories(config);
+  fs::create_directories(chosen);
+  std::ofstream(config / "zelvorin.ini") << "[Directories]\nTempDir=" << chosen.string() << "\n";
+  return chosen / ("zelvorin-" + std::to_string(::getuid()));
+}
+
+/// Waits until `folder` exists, looking every millisecond; false when `program` ends
+/// first or it does not come within 30 s.
+bool appears_while_running(const fs::path& folder, QProcess& program) {
+  const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+  std::error_code ec;
+  while (!fs::exists(folder, ec))
+    if (program.waitForFinished(1) || std::chrono::steady_clock::now() > until) return false;
+  return true;
+}
+
+// A temporary folder chosen in the options is the user's: the program's run folder goes in
+// a folder of its own there, and the user's folders, named like run folders or not, stay
+// whole through a start and an end.
+TEST(ProgramStart, AChosenTemporaryFolderKeepsTheUsersFolders) {
+  TestHome home;
+  const fs::path chosen = home.path / "F";
+  const fs::path own = choose_temp_folder_in_settings(home.path / "cfg", chosen);
+  const zelvorin::testing::UsersRunNamedFolders users(chosen);
+  QProcess program;
+  start_offscreen_program(program, home.path / "cfg", home.path);
+  ASSERT_TRUE(program.waitForStarted(20000));
+  const fs::path run = own / ("run-" + std::to_string(program.processId()));
+  EXPECT_TRUE(appears_while_running(run, program));
+  EXPECT_EQ(end_by_sigterm_once_caught(program), "status 0");
+  EXPECT_EQ(users.lost(), std::vector<std::string>{});
+  EXPECT_FALSE(fs::exists(run));
+}
+
+// SIGTERM or SIGHUP the moment the run folder is made (within the program's first tenth
+// of a second) ends the program as its Exit does, and the run folder goes with it.
+TEST(ProgramStart, ASignalAsSoonAsTheRunFolderIsMadeLeavesNoRunFolder) {
+  for (const int signal_number : {SIGTERM, SIGHUP}) {
+    SCOPED_TRACE(signal_number);
+    TestHome home;
+    const fs::path own = choose_temp_folder_in_settings(home.path / "cfg", home.path / "F");
+    QProcess program;
+    start_offscreen_program(program, home.path / "cfg", home.path);
+    ASSERT_TRUE(program.waitForStarted(20000));
+    const fs::path run = own / ("run-" + std::to_string(program.processId()));
+    ASSERT_TRUE(appears_while_running(run, program));
+    ::kill(static_cast<pid_t>(program.processId()), signal_number);
+    program.waitForFinished(30000);
+    ASSERT_EQ(program.state(), QProcess::NotRunning);
+    EXPECT_EQ(program.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(program.exitCode(), 0);
+    EXPECT_FALSE(fs::exists(run));
+  }
 }
 #endif
 

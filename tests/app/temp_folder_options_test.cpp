@@ -10,15 +10,19 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPushButton>
-#include <QTemporaryDir>
+
+#include <unistd.h>
 
 #include <filesystem>
+#include <string>
+#include <vector>
 
 #include "app/command_editor.h"
 #include "app/graph_window.h"
 #include "app/main_window.h"
 #include "shared/ini_file.h"
 #include "tests/app/app_test_support.h"
+#include "tests/support/qt/scratch_dir.h"
 
 namespace {
 
@@ -89,7 +93,7 @@ TEST(OptionsTempFolder, OkWithTheFolderAsShownKeepsEveryOpenGraphsFile) {
 }
 
 TEST(OptionsTempFolder, AFolderChosenAnewTakesTheNextPlotsAndTheOldGoesAtExit) {
-  QTemporaryDir chosen;
+  zv_qt_test::ScratchDir chosen;
   fs::path old_run;
   {
     GraphsOpen p("PLOT INFL");
@@ -109,7 +113,7 @@ TEST(OptionsTempFolder, AFolderChosenAnewTakesTheNextPlotsAndTheOldGoesAtExit) {
       ASSERT_TRUE(answer.done());
     }
     const fs::path new_run = p.window.state().temp_folder;
-    EXPECT_EQ(new_run.parent_path(), fs::path(chosen.path().toStdString()));
+    EXPECT_EQ(new_run.parent_path(), fs::path(chosen.path().toStdString()) / ("zelvorin-" + std::to_string(::getuid())));
     EXPECT_TRUE(QFile::exists(first->file_name()));  // the open graph keeps its file
 
     p.window.command_editor()->memo()->setPlainText("PLOT R");
@@ -122,7 +126,36 @@ TEST(OptionsTempFolder, AFolderChosenAnewTakesTheNextPlotsAndTheOldGoesAtExit) {
     EXPECT_TRUE(fs::exists(old_run));
   }
   EXPECT_FALSE(fs::exists(old_run));  // both run folders went with the program
-  EXPECT_TRUE(fs::is_empty(chosen.path().toStdString()));
+  EXPECT_TRUE(fs::is_empty(fs::path(chosen.path().toStdString()) / ("zelvorin-" + std::to_string(::getuid()))));
+}
+
+// The folder chosen is the user's: the program works in a folder of its own inside it,
+// and the user's folders there, however they are named, stay whole while it runs and
+// after it ends.
+TEST(OptionsTempFolder, TheUsersFoldersInAFolderChosenAnewAreKept) {
+  QTemporaryDir chosen;
+  const fs::path folder = chosen.path().toStdString();
+  const zelvorin::testing::UsersRunNamedFolders users(folder);
+  const fs::path own = folder / ("zelvorin-" + std::to_string(::getuid()));
+  {
+    TestHome home;
+    RecordedMessages messages;
+    MainWindow window(home.ini());
+    window.show();
+    AnswerDialogs answer;
+    answer.then("zelvorin::OptionsDialog", [&](QDialog* d) {
+      d->findChild<QLineEdit*>("tempFolder")->setText(chosen.path());
+      d->accept();
+    });
+    window.menu_action("&Options", "&Startup...")->trigger();
+    ASSERT_TRUE(answer.done());
+    EXPECT_EQ(window.state().temp_folder.parent_path(), own);
+    EXPECT_TRUE(fs::is_directory(window.state().temp_folder));
+    EXPECT_EQ(users.lost(), std::vector<std::string>{});
+    EXPECT_TRUE(messages.shown.empty());
+  }
+  EXPECT_EQ(users.lost(), std::vector<std::string>{});
+  EXPECT_TRUE(fs::is_empty(own));
 }
 
 }  // namespace

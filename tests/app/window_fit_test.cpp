@@ -6,17 +6,19 @@
 #include <QAction>
 #include <QApplication>
 #include <QFileDialog>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QScreen>
 #include <QTabBar>
 #include <QTabWidget>
-#include <QTemporaryDir>
 
 #include <functional>
 #include <memory>
+#include <optional>
 
 #include "app/app_settings.h"
 #include "app/clipboard_dialogs.h"
@@ -27,9 +29,11 @@
 #include "app/new_data_dialog.h"
 #include "app/options_dialog.h"
 #include "app/small_dialogs.h"
+#include "shared/ini_file.h"
 #include "tests/app/app_test_support.h"
 #include "tests/dialogs/dialog_driver.h"
 #include "tests/support/qt/file_bytes.h"
+#include "tests/support/qt/scratch_dir.h"
 #include "tests/support/qt/scripted_graph_services.h"
 
 namespace {
@@ -54,7 +58,7 @@ bool whole(const QLabel* label) {
 TEST(WindowNames, TitlesAboutBoxAndFiltersNameTheProgram) {
   TestHome home;
   RecordedMessages messages;
-  QTemporaryDir dir;
+  zv_qt_test::ScratchDir dir;
   const QString path = dir.filePath("a folder with a long name/usmacro.zvd");
   ASSERT_TRUE(QDir().mkpath(QFileInfo(path).absolutePath()));
   ASSERT_TRUE(QFile::copy(QString::fromStdString((zelvorin::testing::sample_folder() / "usmacro.zvd").string()), path));
@@ -111,6 +115,46 @@ TEST(WindowFit, StatusLineShowsTheSampleAndTheHintWhole) {
   }
 }
 
+// The main window's frame, with the title bar a user drags it by, lies on the screen: on
+// a screen smaller than the window's designed size (1600 x 900 at a scale of 2, which the
+// ctest test app.main_window_at_scale_2 runs this on) and for a stored place as large as
+// the screen or larger.
+TEST(WindowFit, TheMainWindowsFrameLiesOnTheScreen) {
+  const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+  if (qEnvironmentVariable("QT_SCALE_FACTOR") == QLatin1String("2")) {
+    ASSERT_EQ(screen.size(), QSize(800, 450));  // 1600 x 900 at a scale of 2
+  }
+  const struct {
+    const char* name;
+    std::optional<QRect> stored;  // none: the designed place, centred
+  } cases[] = {
+      {"designed place", std::nullopt},
+      {"the whole screen", screen},
+      {"larger than the screen", QRect(screen.topLeft(), QSize(50000, 40000))},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    TestHome home;
+    RecordedMessages messages;
+    if (c.stored) {
+      ini::IniFile file(home.ini());
+      file.set_string("Position", "Default", "0");
+      file.set_int("Position", "Left", c.stored->left());
+      file.set_int("Position", "Top", c.stored->top());
+      file.set_int("Position", "Width", c.stored->width());
+      file.set_int("Position", "Height", c.stored->height());
+      ASSERT_TRUE(file.save());
+    }
+    MainWindow window(home.ini());
+    window.show();
+    for (int i = 0; i < 3; ++i) QApplication::processEvents();
+    EXPECT_NE(window.frameGeometry(), window.geometry());  // the platform draws a frame
+    EXPECT_TRUE(screen.contains(window.frameGeometry()))
+        << "frame " << window.frameGeometry().top() << "+" << window.frameGeometry().height() << " on "
+        << screen.top() << "+" << screen.height();
+  }
+}
+
 TEST(WindowFit, OptionsDialogIsAsWideAsItsTabs) {
   TestHome home;
   RecordedMessages messages;
@@ -135,7 +179,7 @@ TEST(WindowFit, OptionsDialogIsAsWideAsItsTabs) {
 }
 
 TEST(WindowFit, GraphWindowButtonsGoOnToAnotherRowInANarrowWindow) {
-  QTemporaryDir dir;
+  zv_qt_test::ScratchDir dir;
   const QString path = zv_qt_test::write_file(dir.filePath("plot1.$$$"),
                                               " Actual and fitted values\n *\n 0 1 3 0\n 4 1990 1\n C\n 1\n 2\n 3\n");
   testing_support::ScriptedGraphServices services;

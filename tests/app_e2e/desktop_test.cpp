@@ -17,7 +17,6 @@
 #include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QTableView>
-#include <QTemporaryDir>
 #include <QTest>
 #include <QWindow>
 
@@ -31,6 +30,7 @@
 #include "tests/app_e2e/engine_forms.h"
 #include "tests/app_e2e/shown_window.h"
 #include "tests/dialogs/dialog_driver.h"
+#include "tests/support/qt/scratch_dir.h"
 
 namespace {
 
@@ -195,7 +195,7 @@ TEST(Desktop, ModalDialogsComeUpAboveTheFloatingVariablesWindow) {
 TEST(Desktop, CaptionsAndPeriodBoxesFollowSaveAsAndANewSampleAtOnce) {
   ShownWindow s;
   RecordedMessages messages;
-  QTemporaryDir dir;
+  zv_qt_test::ScratchDir dir;
   ASSERT_TRUE(s.window.open_data_file(sample_path()));
   s.window.show_estimation(1);
   s.window.show_data_editor();

@@ -16,7 +16,6 @@
 #include <QMdiSubWindow>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QTemporaryDir>
 #include <QTest>
 
 #include <map>
@@ -32,6 +31,7 @@
 #include "tests/dialogs/dialog_driver.h"
 #include "tests/engine/single/macro_reference.h"
 #include "tests/engine/single/printed_numbers.h"
+#include "tests/support/qt/scratch_dir.h"
 
 namespace {
 
@@ -105,12 +105,12 @@ struct LeastSquaresSession {
 TEST(MainRoad, LeastSquaresFromTheSampleFileToASavedResultsFileAndAGraph) {
   LeastSquaresSession session;
   MainWindow& window = session.window;
-  QTemporaryDir dir;
+  zv_qt_test::ScratchDir dir;
   const QString results_file = dir.filePath("macro.OUT");
   ASSERT_TRUE(session.start());
   EstimationWindow* estimation = window.estimation();
   ASSERT_TRUE(window.estimation_frame()->isVisible());
-  EXPECT_EQ(estimation->status_text(), "Linear regression  - Ordinary Least Squares");
+  EXPECT_EQ(estimation->status_text(), "Linear regression - Ordinary Least Squares");
   QTest::keyClicks(estimation->nonlin(), "LC INPT LY INFL R");
   estimation->period2()->setCurrentIndex(0);  // typed back to the end of the data below
   estimation->period2()->lineEdit()->clear();

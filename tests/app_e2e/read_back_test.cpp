@@ -10,7 +10,6 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QTemporaryDir>
 
 #include <bit>
 #include <cmath>
@@ -26,6 +25,7 @@
 #include "tests/app/app_test_support.h"
 #include "tests/app_e2e/engine_forms.h"
 #include "tests/dialogs/dialog_driver.h"
+#include "tests/support/qt/scratch_dir.h"
 
 namespace {
 
@@ -68,7 +68,7 @@ struct SampleWindow {
 
   TestHome home;
   RecordedMessages messages;
-  QTemporaryDir dir;
+  zv_qt_test::ScratchDir dir;
   MainWindow window{home.ini()};
 };
 

@@ -12,7 +12,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
-#include <QTemporaryDir>
 #include <QTest>
 
 #include "app/command_editor.h"
@@ -22,6 +21,7 @@
 #include "tests/app_e2e/engine_forms.h"
 #include "tests/app_e2e/shown_window.h"
 #include "tests/dialogs/dialog_driver.h"
+#include "tests/support/qt/scratch_dir.h"
 
 namespace {
 
@@ -150,7 +150,7 @@ void save_as_typed(QWidget* dialog, const QString& type, const QString& typed) {
 TEST(UserChoices, SaveAsWritesTheFileTypeChosenInTheDialog) {
   e2e::ShownWindow s;
   RecordedMessages messages;
-  QTemporaryDir dir;
+  zv_qt_test::ScratchDir dir;
   ASSERT_TRUE(s.window.open_data_file(e2e::sample_file()));
 
   {

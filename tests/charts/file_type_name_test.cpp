@@ -3,7 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <QFile>
-#include <QTemporaryDir>
+
+#include "tests/support/qt/scratch_dir.h"
 
 namespace {
 
@@ -11,7 +12,7 @@ namespace {
 // of that name and type is already there in another case; a typed extension, and a type
 // without one, leave the name alone.
 TEST(FileTypeName, TheChosenTypeNamesABareName) {
-  QTemporaryDir dir;
+  zv_qt_test::ScratchDir dir;
   for (const char* existing : {"work1.zvd", "RES.out", "work2.tar"}) {
     QFile f(dir.filePath(existing));
     ASSERT_TRUE(f.open(QIODevice::WriteOnly));

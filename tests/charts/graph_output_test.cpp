@@ -8,12 +8,12 @@
 #include <QProcess>
 #include <QRegularExpression>
 #include <QStandardPaths>
-#include <QTemporaryDir>
 
 #include <cmath>
 
 #include "charts/graph_setup.h"
 #include "shared/plot_file.h"
+#include "tests/support/qt/scratch_dir.h"
 
 namespace {
 
@@ -141,7 +141,7 @@ TEST(GraphOutput, ScreenshotOfEveryKind) {
   painter.drawLine(tile.width(), 0, tile.width(), sheet.height());
   for (int r = 1; r < 3; ++r) painter.drawLine(0, r * tile.height(), sheet.width(), r * tile.height());
   painter.end();
-  QTemporaryDir dir;
+  zv_qt_test::ScratchDir dir;
   const QString sheet_file = dir.filePath("graph_kinds.png");
   ASSERT_TRUE(sheet.save(sheet_file));
   // The same time plot as a metafile.
@@ -151,7 +151,7 @@ TEST(GraphOutput, ScreenshotOfEveryKind) {
 }
 
 TEST(GraphOutput, BitmapLoadsAtItsSize) {
-  QTemporaryDir dir;
+  zv_qt_test::ScratchDir dir;
   const QString path = dir.filePath("fit.bmp");
   ASSERT_TRUE(charts::GSPicWrite(model_of(time_plot(), 500), path, charts::kPicBmp, QSize(500, 320)));
   QFile file(path);
@@ -170,7 +170,7 @@ uint16_t word(const QByteArray& b, int i) {
 }
 
 TEST(GraphOutput, MetafileIsPlaceableAndReadable) {
-  QTemporaryDir dir;
+  zv_qt_test::ScratchDir dir;
   const QString path = dir.filePath("hist.wmf");
   ASSERT_TRUE(charts::GSPicWrite(model_of(histogram_plot(), 640), path, charts::kPicWmf, QSize(640, 420)));
   QFile file(path);
@@ -220,7 +220,7 @@ QStringList styles_of(const QString& svg, const QString& element) {
 
 TEST(GraphOutput, MetafilesDrawRightInAnOutsideConverter) {
   if (QStandardPaths::findExecutable("wmf2svg").isEmpty()) GTEST_SKIP() << "wmf2svg (libwmf-bin) is not installed";
-  QTemporaryDir dir;
+  zv_qt_test::ScratchDir dir;
   // A line graph: every data line is a stroke, none a filled shape.
   const QString lines = dir.filePath("time.wmf");
   ASSERT_TRUE(charts::GSPicWrite(model_of(time_plot(), 640), lines, charts::kPicWmf, QSize(640, 420)));
@@ -276,7 +276,7 @@ QString run_tool(const char* tool, const QStringList& arguments) {
 }
 
 TEST(GraphOutput, EachFormatIsWrittenAsItsNameSays) {
-  QTemporaryDir dir;
+  zv_qt_test::ScratchDir dir;
   const charts::GraphModel model = model_of(time_plot(), 600);
   const QSize size(600, 400);
   struct Case {
@@ -326,7 +326,7 @@ TEST(GraphOutput, EachFormatIsWrittenAsItsNameSays) {
 }
 
 TEST(GraphOutput, PrintedPdfCarriesTheTitle) {
-  QTemporaryDir dir;
+  zv_qt_test::ScratchDir dir;
   QPrinter printer(QPrinter::HighResolution);
   printer.setOutputFormat(QPrinter::PdfFormat);
   printer.setOutputFileName(dir.filePath("graph.pdf"));

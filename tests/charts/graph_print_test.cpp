@@ -7,7 +7,6 @@
 #include <gtest/gtest.h>
 
 #include <QPrinter>
-#include <QTemporaryDir>
 
 #include <cmath>
 #include <set>
@@ -18,6 +17,7 @@
 #include "charts/recording_canvas.h"
 #include "charts/renderer.h"
 #include "shared/plot_file.h"
+#include "tests/support/qt/scratch_dir.h"
 
 namespace {
 
@@ -40,7 +40,7 @@ charts::GraphModel three_series(int graph_type) {
 }
 
 TEST(GraphPrint, TheColourModeIsTheOneThePrintDialogLeft) {
-  QTemporaryDir dir;
+  zv_qt_test::ScratchDir dir;
   charts::GraphWidget graph;
   graph.resize(600, 400);
   graph.model() = three_series(charts::kLineGraph);

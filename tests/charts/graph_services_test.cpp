@@ -6,11 +6,11 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QLineEdit>
-#include <QTemporaryDir>
 
 #include <cstdlib>
 
 #include "shared/dialog_folder.h"
+#include "tests/support/qt/scratch_dir.h"
 #include "tests/support/qt/shown_forms.h"
 
 namespace {
@@ -30,7 +30,7 @@ void type_file_name(QWidget* form, const QString& path) {
 }
 
 TEST(GraphServices, ReadsTheGraphSettingsOfTheIniFile) {
-  QTemporaryDir dir;
+  zv_qt_test::ScratchDir dir;
   const QByteArray old = qgetenv("XDG_CONFIG_HOME");
   qputenv("XDG_CONFIG_HOME", dir.path().toLocal8Bit());
   charts::DesktopGraphServices services;
@@ -50,8 +50,8 @@ TEST(GraphServices, ReadsTheGraphSettingsOfTheIniFile) {
 // A graph is exported to the folder of the data file or of the last file chosen, and the
 // file chosen there is where the next dialog opens.
 TEST(GraphServices, SaveDialogOpensInTheLastFolderUsed) {
-  QTemporaryDir data;
-  QTemporaryDir pictures;
+  zv_qt_test::ScratchDir data;
+  zv_qt_test::ScratchDir pictures;
   dialog_folder::remember_file(QFile::encodeName(data.filePath("macro.zvd")).toStdString());
   QString opened_in;
   zv_qt_test::ShownForms answer([&](QWidget* form) {
@@ -69,7 +69,7 @@ TEST(GraphServices, SaveDialogOpensInTheLastFolderUsed) {
 // The graph windows' save dialog gives a bare name the chosen type's extension, or the
 // default for a type without one, in lower case.
 TEST(GraphServices, ABareNameGetsItsExtensionInLowerCase) {
-  QTemporaryDir dir;
+  zv_qt_test::ScratchDir dir;
   const QString filter = "Bitmap files (*.BMP)|*.BMP|Windows metafiles (*.WMF)|*.WMF|Other files (*.*)|*.*";
   const struct {
     int type;

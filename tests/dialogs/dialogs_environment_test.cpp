@@ -3,7 +3,6 @@
 // cannot do (raise a window, ...).
 #include <gtest/gtest.h>
 
-#include <QTemporaryDir>
 #include <QtGlobal>
 #include <cstdio>
 #include <cstdlib>
@@ -11,6 +10,7 @@
 
 #include "qtshared/help.h"
 #include "shared/temp_files.h"
+#include "tests/support/qt/scratch_dir.h"
 
 namespace {
 
@@ -25,7 +25,7 @@ class DialogsEnvironment : public testing::Environment {
  public:
   void SetUp() override {
     qInstallMessageHandler(quiet_handler);
-    home_ = std::make_unique<QTemporaryDir>();
+    home_ = std::make_unique<zv_qt_test::ScratchDir>();
     ::setenv("XDG_CONFIG_HOME", (home_->path() + "/config").toLocal8Bit().constData(), 1);
     ::setenv(temp_files::kSessionFolderVariable, home_->path().toLocal8Bit().constData(), 1);
     qtshared::help::set_file(ZV_HELP_FILE);
@@ -33,7 +33,7 @@ class DialogsEnvironment : public testing::Environment {
   void TearDown() override { home_.reset(); }
 
  private:
-  std::unique_ptr<QTemporaryDir> home_;  ///< settings and temporary files of the run
+  std::unique_ptr<zv_qt_test::ScratchDir> home_;  ///< settings and temporary files of the run
 };
 
 const testing::Environment* const kEnvironment =

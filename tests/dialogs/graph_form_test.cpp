@@ -5,12 +5,12 @@
 #include <QDialog>
 #include <QFile>
 #include <QPushButton>
-#include <QTemporaryDir>
 
 #include "dialogs/message_dialog.h"
 #include "shared/pravel_api.h"
 #include "tests/dialogs/dialog_driver.h"
 #include "tests/support/qt/file_bytes.h"
+#include "tests/support/qt/scratch_dir.h"
 
 namespace {
 
@@ -37,7 +37,7 @@ class GraphFormTest : public ::testing::Test {
   }
   static QString message_text(QWidget* box) { return static_cast<pravel::MessageDialog*>(box)->text(); }
 
-  QTemporaryDir dir;
+  zv_qt_test::ScratchDir dir;
 };
 
 TEST_F(GraphFormTest, DisplayLaterKeepsCloseDropsAndNeitherDeletes) {

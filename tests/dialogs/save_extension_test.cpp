@@ -3,7 +3,6 @@
 // extension keeps it as typed.
 #include <QFileDialog>
 #include <QString>
-#include <QTemporaryDir>
 
 #include <cstdlib>
 #include <string>
@@ -13,6 +12,7 @@
 #include "shared/temp_files.h"
 #include "tests/dialogs/dialog_driver.h"
 #include "tests/support/dialog_exports.h"
+#include "tests/support/qt/scratch_dir.h"
 
 namespace {
 
@@ -31,7 +31,7 @@ QString saved_name(pravel::FileRequest request, const QString& folder, const QSt
 
 TEST(SaveExtensions, ABareNameGetsItsExtensionInLowerCaseOnEverySaveRoad) {
   // A folder of its own: no file another test saved asks to be replaced.
-  const QTemporaryDir own;
+  const zv_qt_test::ScratchDir own;
   const QString folder = own.path();
   const QString images = QStringLiteral(
       "PNG images (*.png)|*.png|SVG drawings (*.svg)|*.svg|PDF documents (*.pdf)|*.pdf|"

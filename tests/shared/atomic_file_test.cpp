@@ -9,6 +9,8 @@
 #include <iterator>
 #include <string>
 
+#include "tests/support/scratch_folder.h"
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -21,12 +23,7 @@ std::string contents(const fs::path& path) {
 
 class AtomicFile : public ::testing::TestWithParam<Durability> {
  protected:
-  void SetUp() override {
-    folder_ = fs::temp_directory_path() / ("zv atomic file " + std::to_string(::getpid()));
-    fs::create_directories(folder_);
-  }
-  void TearDown() override { fs::remove_all(folder_); }
-  fs::path folder_;
+  zv_test::ScratchFolder folder_{"zv atomic file"};
 };
 
 // A durable file and a scratch file are replaced the same way: whole, with the old file's

@@ -6,7 +6,7 @@
 #include <filesystem>
 #include <string>
 
-#include <unistd.h>
+#include "tests/support/scratch_folder.h"
 
 namespace {
 
@@ -18,7 +18,8 @@ TEST(DialogFolder, FollowsTheLastFileAndFallsBackOnTheWorkingFolder) {
   ::unsetenv(dialog_folder::kFolderVariable);
   EXPECT_EQ(dialog_folder::start(), fs::current_path());
 
-  const fs::path base = fs::temp_directory_path() / ("dialog-folder-" + std::to_string(::getpid()));
+  const zv_test::ScratchFolder scratch("dialog-folder");
+  const fs::path& base = scratch.path();
   fs::create_directories(base / "data");
   fs::create_directories(base / "results");
   dialog_folder::remember_file(base / "data" / "macro.zvd");
@@ -39,13 +40,13 @@ TEST(DialogFolder, FollowsTheLastFileAndFallsBackOnTheWorkingFolder) {
 // a later change of the working folder does not move it.
 TEST(DialogFolder, ARelativeNameIsRememberedAbsolute) {
   const fs::path before = fs::current_path();
-  const fs::path base = fs::temp_directory_path() / ("dialog-folder-rel-" + std::to_string(::getpid()));
+  const zv_test::ScratchFolder scratch("dialog-folder-rel");
+  const fs::path& base = scratch.path();
   fs::create_directories(base / "samples");
   fs::current_path(base);
   dialog_folder::remember_file("samples/usmacro.zvd");
   fs::current_path(before);
   EXPECT_EQ(dialog_folder::start(), base / "samples");
-  fs::remove_all(base);
   ::unsetenv(dialog_folder::kFolderVariable);
 }
 

@@ -1,12 +1,13 @@
 #include "shared/equation_box.h"
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
+
+#include "tests/support/scratch_folder.h"
 
 namespace {
 
@@ -37,7 +38,8 @@ TEST(EquationBox, StreamBreaksAtBlanks) {
 }
 
 TEST(EquationBox, ReaderJoinsRecordsAndAcceptsShortAndCrlfRecords) {
-  const auto path = std::filesystem::temp_directory_path() / ("zv_equation_box_" + std::to_string(::getpid()));
+  const zv_test::ScratchFolder folder("zv-equation-box");
+  const auto path = folder / "E$.TTT";
   {
     std::ofstream out(path, std::ios::binary);
     out << std::string(75, ' ') << "SEC\r\nOND Y\r\n\r\nX\n";

@@ -4,6 +4,11 @@
 
 #include "shared/temp_files.h"
 
+#include <unistd.h>
+
+#include <filesystem>
+#include <string>
+
 namespace {
 
 TEST(FixedText, Conversions) {
@@ -48,9 +53,11 @@ TEST(TempFiles, UnusableConfiguredFolderFallsBackToAPrivateOne) {
   const auto chosen = temp_files::resolve_temp_folder("/no/such/folder/anywhere");
   EXPECT_TRUE(chosen.configured_unusable);
   EXPECT_TRUE(temp_files::folder_is_writable(chosen.folder));
+  // A usable folder holds the per-user folder, never the program's files themselves.
   const auto fine = temp_files::resolve_temp_folder(chosen.folder.string());
   EXPECT_FALSE(fine.configured_unusable);
-  EXPECT_EQ(fine.folder, chosen.folder);
+  EXPECT_EQ(fine.folder, chosen.folder / ("zelvorin-" + std::to_string(::getuid())));
+  std::filesystem::remove(fine.folder);
   EXPECT_EQ(temp_files::folder_text("/a b/c"), "/a b/c/");
 }
 

@@ -1,6 +1,5 @@
 // The settings file: keys in any case, values as written, unknown lines kept on rewrite.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -9,15 +8,15 @@
 
 #include "shared/ini_file.h"
 #include "shared/settings.h"
+#include "tests/support/scratch_folder.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-fs::path write_temp(const std::string& name, const std::string& text) {
-  const fs::path dir = fs::temp_directory_path() / ("ini-test-" + std::to_string(::getpid()));
-  fs::create_directories(dir);
-  const fs::path path = dir / name;
+/// Writes `text` to `name` in `folder`; the file's path.
+fs::path write_temp(const zv_test::ScratchFolder& folder, const std::string& name, const std::string& text) {
+  const fs::path path = folder / name;
   std::ofstream(path, std::ios::binary) << text;
   return path;
 }
@@ -43,7 +42,8 @@ const std::string kSample =
     "Fixedfontbold=TRUE\n";
 
 TEST(IniFile, KeysInAnyCaseAndValuesAsWritten) {
-  const ini::IniFile f = ini::IniFile::load(write_temp("a.ini", kSample));
+  const zv_test::ScratchFolder folder("ini-test");
+  const ini::IniFile f = ini::IniFile::load(write_temp(folder, "a.ini", kSample));
   EXPECT_EQ(f.get_string("Directories", "TempDir"), "C:\\TEMP\\");
   EXPECT_EQ(f.get_string("DIRECTORIES", "workdir"), "/home/ann/data");
   EXPECT_EQ(f.get_string("User", "username"), "Smith, J");
@@ -63,7 +63,8 @@ TEST(IniFile, KeysInAnyCaseAndValuesAsWritten) {
 }
 
 TEST(IniFile, RewriteChangesOnlyTheTouchedKeys) {
-  const fs::path path = write_temp("b.ini", kSample);
+  const zv_test::ScratchFolder folder("ini-test");
+  const fs::path path = write_temp(folder, "b.ini", kSample);
   ini::IniFile f = ini::IniFile::load(path);
   f.set_string("directories", "TEMPDIR", "/tmp/z z/");
   f.set_int("User", "NumLines", 55);
@@ -93,8 +94,9 @@ TEST(IniFile, RewriteChangesOnlyTheTouchedKeys) {
 }
 
 TEST(IniFile, CrLfAndByteOrderMarkReadLikeThePlainFile) {
+  const zv_test::ScratchFolder folder("ini-test");
   const ini::IniFile f =
-      ini::IniFile::load(write_temp("c.ini", "\xEF\xBB\xBF[User]\r\nPageNums=0\r\nNumLines=-3\r\n"));
+      ini::IniFile::load(write_temp(folder, "c.ini", "\xEF\xBB\xBF[User]\r\nPageNums=0\r\nNumLines=-3\r\n"));
   const settings::Printing p = settings::printing(f);
   EXPECT_FALSE(p.page_numbers);
   EXPECT_EQ(p.lines_per_page, 60);

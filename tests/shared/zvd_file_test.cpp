@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "shared/zvd_file.h"
+#include "tests/support/scratch_folder.h"
 
 namespace {
 
@@ -52,12 +53,6 @@ Image three_by_twenty() {
   return f;
 }
 
-fs::path temp_folder() {
-  const fs::path dir = fs::temp_directory_path() / ("zvd-test-" + std::to_string(::getpid()));
-  fs::create_directories(dir);
-  return dir;
-}
-
 Bytes file_bytes(const fs::path& path) {
   std::ifstream in(path, std::ios::binary);
   return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
@@ -84,7 +79,8 @@ TEST(ZvdFile, HandMadeFileReadsAndIsRewrittenByteForByte) {
   EXPECT_EQ(d.data[2 * 20 + 4], 305.0);  // variable 3, observation 5
 
   EXPECT_EQ(zvd::encode(d), f.bytes);
-  const fs::path path = temp_folder() / "three.zvd";
+  const zv_test::ScratchFolder folder("zvd-test");
+  const fs::path path = folder / "three.zvd";
   ASSERT_TRUE(zvd::write_file(path, d).ok);
   EXPECT_EQ(file_bytes(path), f.bytes);
   EXPECT_EQ(zvd::read_file(path).data_set.data, d.data);
@@ -218,16 +214,17 @@ TEST(ZvdFile, StartFieldsFromAFullYear) {
 TEST(ZvdFile, FailedSaveLeavesTheOldFile) {
   const zvd::DataSet set = zvd::decode(three_by_twenty().bytes).data_set;
   // A target that cannot be replaced: the finished temporary file is removed again.
-  const fs::path busy = temp_folder() / "busy";
+  const zv_test::ScratchFolder folder("zvd-test");
+  const fs::path busy = folder / "busy";
   fs::create_directories(busy / "inside");
   EXPECT_FALSE(zvd::write_file(busy, set).ok);
   EXPECT_TRUE(fs::is_directory(busy / "inside"));
   for (const auto& entry : fs::directory_iterator(busy.parent_path()))
     EXPECT_EQ(entry.path().filename().string().find(".busy."), std::string::npos);
-  EXPECT_FALSE(zvd::write_file(temp_folder() / "no-such-folder" / "x.zvd", set).ok);
+  EXPECT_FALSE(zvd::write_file(folder / "no-such-folder" / "x.zvd", set).ok);
 
   if (::geteuid() == 0) GTEST_SKIP() << "permissions do not bind root";
-  const fs::path dir = temp_folder() / "locked";
+  const fs::path dir = folder / "locked";
   fs::create_directories(dir);
   const fs::path path = dir / "old.zvd";
   { std::ofstream(path) << "old"; }

@@ -5,7 +5,8 @@
 # and the file the links lead to keeps its bytes. 2. A file size limit (a file system with
 # 2 KB left) under which a write past it would end the runner unless the runner sees to
 # it: the long page and the plot are not shown, and the temporary-file message names the
-# folder and the reason; a short page is shown whole. 3. A data file saved on it.
+# folder and the reason; a short page is shown whole. 3. A data file saved on it, over an
+# old file and to a new name.
 # usage: qorv_run_planted.sh QORV_RUN SOURCE_DIR
 run="$1"
 source="$2"
@@ -40,13 +41,17 @@ done
 out=$(limited --script "$scratch/close.script" --slot 5=1 --slot 10=2 --char "3=COR LC LY" --request 3)
 echo "$out" | grep -q "^--- page" || fail "a short page is not shown: $out"
 
-# 3. Save As of the whole data set as CSV on that file system: the save says it failed,
-# the file it would have replaced keeps its bytes, and nothing is left beside it.
+# 3. Save As of the whole data set as CSV on that file system: the save names the limit,
+# the file it would have replaced keeps its bytes, and nothing is left beside it. To a new
+# name it says that no file was made, and none is.
 mkdir "$scratch/saved"
 printf 'kept\n' > "$scratch/saved/us.csv"
 printf 'strict\nstring "observations to be saved" -> "1960Q1 2008Q4"\n' > "$scratch/save.script"
+limit_said="(it would be larger than the file-size limit set for this program, ulimit -f): nothing was saved,"
 out=$(limited --script "$scratch/save.script" --slot 5=1 --slot 10=3 --slot 11=3 --char "1=$scratch/saved/us.csv" --request 3)
-echo "$out" | grep -q "nothing was saved, the old file kept" || fail "save: no message: $out"
+echo "$out" | grep -qF "$limit_said the old file kept." || fail "save: no message: $out"
 [ "$(cat "$scratch/saved/us.csv")" = "kept" ] || fail "save: the old file was not kept"
+out=$(limited --script "$scratch/save.script" --slot 5=1 --slot 10=3 --slot 11=3 --char "1=$scratch/saved/new.csv" --request 3)
+echo "$out" | grep -qF "$limit_said and no file was made." || fail "save to a new name: no message: $out"
 [ "$(ls -A "$scratch/saved")" = "us.csv" ] || fail "save: left behind: $(ls -A "$scratch/saved")"
 echo "ok"

@@ -3,7 +3,6 @@
 #pragma once
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -14,6 +13,7 @@
 #include "engine/core/channels.h"
 #include "engine/core/workspace.h"
 #include "tests/support/engine/engine_fixture.h"
+#include "tests/support/scratch_folder.h"
 
 namespace qorv::testing {
 
@@ -21,18 +21,13 @@ class LongTempFolderTest : public EngineTest {
  protected:
   void SetUp() override {
     EngineTest::SetUp();
-    root_ = std::filesystem::temp_directory_path() /
-            ("zv results " + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) + " " +
-             std::to_string(::getpid()));
     folder_ = root_ / "a folder with blanks whose name is long enough to pass one hundred characters";
-    std::filesystem::remove_all(root_);
     std::filesystem::create_directories(folder_);
     ASSERT_GT(folder_.string().size(), 100u);
     core::set_char_setting(charset::kTempFolder, folder_.string() + "/");
   }
   void TearDown() override {
     core::close_all_channels();
-    std::filesystem::remove_all(root_);
     EngineTest::TearDown();
   }
 
@@ -49,7 +44,7 @@ class LongTempFolderTest : public EngineTest {
     return lines;
   }
 
-  std::filesystem::path root_;    ///< removed after the test
+  zv_test::ScratchFolder root_{"zv results"};  ///< removed after the test
   std::filesystem::path folder_;  ///< the temporary folder
 };
 

@@ -50,7 +50,11 @@ TEST(MaLikelihood, KernelEqualsDenseToeplitzLikelihood) {
     std::vector<double> parameters;
     std::vector<int> lags;
   };
-  const Case cases[] = {{{0.6}, {1}}, {{-0.95}, {1}}, {{0.5, -0.3}, {1, 2}}, {{0.4, 0.35}, {1, 4}}};
+  // Gapped lists reaching lag 12 keep the recursion's variances constant between their
+  // lags, which must not pass for having settled.
+  const Case cases[] = {{{0.6}, {1}},           {{-0.95}, {1}},          {{0.5, -0.3}, {1, 2}},
+                        {{0.4, 0.35}, {1, 4}},  {{0.5}, {4}},            {{0.81609}, {12}},
+                        {{-0.6}, {12}},         {{0.6, -0.3, 0.2}, {4, 8, 12}}, {{0.3, 0.5}, {1, 12}}};
   MaRecursion r;  // one recursion for every case: its tables follow the order and length
   for (const int n : {150, 5, 60}) {
     const auto u = series(n);
@@ -63,7 +67,7 @@ TEST(MaLikelihood, KernelEqualsDenseToeplitzLikelihood) {
       std::vector<double> standardised(u.size());
       LOGLIKKERNEL(c.parameters, c.lags, u, criterion, standardised, fail, r);
       ASSERT_EQ(fail, 0);
-      EXPECT_NEAR(criterion, dense_criterion(u, gamma, q), 1e-9) << n << " " << c.parameters[0];
+      EXPECT_NEAR(criterion, dense_criterion(u, gamma, q), 1e-9) << n << " lag " << c.lags.back() << " " << c.parameters[0];
     }
   }
 }
@@ -119,6 +123,40 @@ TEST(MaLikelihood, NonInvertibleFactorBecomesItsInvertibleTwin) {
   EXPECT_NEAR(c[1], -0.4, 1e-15);
   EXPECT_NEAR(c[2], 0.2, 1e-15);
   EXPECT_NEAR(d[1], -1.0, 1e-15);
+}
+
+TEST(MaLikelihood, InvertibilityAndTheTwinOfASeasonalTerm) {
+  struct Case {
+    std::vector<double> parameters;
+    std::vector<int> lags;
+    bool invertible;
+  };
+  const Case cases[] = {
+      {{0.5}, {1}, true},
+      {{2.0}, {1}, false},
+      {{-1.0}, {1}, false},  // a unit root is on the edge, not inside
+      {{0.53351, 0.092563}, {1, 4}, true},
+      {{1.5175, -0.5202}, {1, 4}, false},
+      {{0.81609}, {12}, true},
+      {{1.22536}, {12}, false},
+      // A pair of roots of modulus 1.000004 and its reflection 0.99996 (R's maximum of the
+      // wholesale price index regression and its twin).
+      {{2.0842186794386874, 2.038792390886921, 0.82491016648534787}, {1, 2, 3}, true},
+      {{2.4715326270902795, 2.5266007913551398, 1.212253213293143}, {1, 2, 3}, false},
+  };
+  for (const auto& c : cases) {
+    MaPolynomial poly{};
+    const int q = ma_polynomial(c.parameters, c.lags, poly);
+    EXPECT_EQ(ma_invertible(poly, q), c.invertible) << c.parameters[0] << " at lag " << c.lags[0];
+  }
+  // 1 + 2L^12 is 1 + 0.5L^12 with four times the innovation variance.
+  std::vector<double> a(13, 0.0);
+  a[0] = 1.0;
+  a[12] = 2.0;
+  UnitRoots roots;
+  ASSERT_EQ(DEFLATEUNITROOTS(a, 12, roots), 0);
+  for (int j = 1; j < 12; ++j) EXPECT_NEAR(a[static_cast<size_t>(j)], 0.0, 1e-9) << j;
+  EXPECT_NEAR(a[12], 0.5, 1e-9);
 }
 
 TEST(MaLikelihood, PolynomialProductAndQuotient) {

@@ -163,9 +163,7 @@ TEST_F(DataImport, AFileOfLineFeedsUpToTheCapReadsInAFewTimesItsSize) {
 }
 
 TEST_F(DataImport, SupportFilesComeFromTheProgramFolderOrAreReportedMissing) {
-  const auto folder = std::filesystem::temp_directory_path() /
-                      ("zv-support-" + std::to_string(::getpid()));
-  std::filesystem::create_directories(folder);
+  const zv_test::ScratchFolder folder("zv-support");
   std::ofstream(folder / "TABLE.CSV") << "1,2\n";
   core::set_char_setting(charset::kProgramFolder, folder.string() + "/");
 
@@ -180,7 +178,6 @@ TEST_F(DataImport, SupportFilesComeFromTheProgramFolderOrAreReportedMissing) {
   EXPECT_FALSE(OPENSUPPORTFILE("ABSENT.CSV", core::channel::kSupport));
   EXPECT_EQ(dialog_script::transcript().back(),
             "message error 0 The file ABSENT.CSV is missing or corrupt. Unable to proceed.");
-  std::filesystem::remove_all(folder);
 }
 
 }  // namespace

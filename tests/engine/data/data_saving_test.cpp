@@ -2,6 +2,7 @@
 // importers.
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -19,6 +20,7 @@
 #include "shared/qorv_api.h"
 #include "shared/zvd_file.h"
 #include "tests/support/dialog_script/dialog_script.h"
+#include "tests/support/file_size_limit.h"
 #include "tests/support/engine/engine_fixture.h"
 #include "tests/support/scratch_folder.h"
 #include "tests/support/special_files.h"
@@ -349,6 +351,38 @@ TEST_F(DataSavingRequest, AReadOnlyFolderKeepsTheOldFileInEachFormat) {
     EXPECT_EQ(lines_of(locked / name), std::vector<std::string>{"old"});
   }
   std::filesystem::permissions(locked, std::filesystem::perms::owner_write, std::filesystem::perm_options::add);
+}
+
+// Under a file-size limit (ulimit -f: a quota, a nearly full disk) the save fails, names
+// the limit rather than the system's "File too large", and says whether an old file was
+// kept: for a new name there was none, and none is left.
+TEST_F(DataSavingRequest, AFileSizeLimitIsNamedAndSaysWhetherTheOldFileWasKept) {
+  constexpr rlim_t kSmallerThanTheFile = 16;
+  for (const bool existing : {false, true}) {
+    SCOPED_TRACE(existing);
+    const auto file = folder_ / (existing ? "old.CSV" : "new.CSV");
+    if (existing) std::ofstream(file) << "old\n";
+    const std::string said = zv_test::with_file_size_limit(kSmallerThanTheFile, [&] {
+      dialog_script::reset();
+      dialog_script::load(save_answers(file));
+      return request(kSaveCsv);
+    });
+    EXPECT_NE(said.find("An error occurred while writing the file "), std::string::npos) << said;
+    EXPECT_NE(said.find("larger than the file-size limit set for this program, ulimit -f): nothing was saved, "),
+              std::string::npos)
+        << said;
+    EXPECT_NE(said.find(existing ? "nothing was saved, the old file kept." : "nothing was saved, and no file was made."),
+              std::string::npos)
+        << said;
+    EXPECT_EQ(said.find("saved successfully"), std::string::npos) << said;
+    if (existing) {
+      EXPECT_EQ(lines_of(file), std::vector<std::string>{"old"});
+    } else {
+      EXPECT_FALSE(std::filesystem::exists(file));
+    }
+  }
+  for (const auto& entry : std::filesystem::directory_iterator(folder_))
+    EXPECT_EQ(entry.path().filename().string().find(".zv-save"), std::string::npos) << entry.path();
 }
 
 /// A path of exactly `bytes` bytes under `folder`, in folders of 200-byte names, for a

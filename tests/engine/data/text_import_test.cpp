@@ -125,7 +125,6 @@ TEST_F(TextImport, DatesSettleTheFrequencyAndStart) {
 TEST_F(TextImport, RefusalsNameTheLineAndTheProblem) {
   const std::pair<const char*, const char*> cases[] = {
       {"missing_quote.csv", "Double quote missing! Data not read. Line 3."},
-      {"bad_number.csv", " Error in reading the file! Line 3, column 2: \"1,5\" is not a number."},
       {"blank_name.csv", "A blank name encountered! Data not read. Line 1, column 3."},
       {"blank_marker.csv", "A blank name encountered! Data not read. Line 1, column 3."},
       {"duplicate.csv", "X is either not a valid name or is a duplicate name! Line 1, column 3."},

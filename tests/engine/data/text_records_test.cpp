@@ -35,8 +35,8 @@ TEST(TextRecords, RecordsReadBackAsWrittenOrEmptyWhenDropped) {
       EXPECT_EQ(records.next_filled(from), next[from]) << from;
   }
   EXPECT_EQ(TextRecords().next_filled(0), 0u);
-  EXPECT_TRUE(is_utf16(TextRecords{"\xFF\xFE" "a"}));
-  EXPECT_FALSE(is_utf16(TextRecords{"", "\xFF\xFE"}));
+  EXPECT_EQ(byte_order_mark_bits(TextRecords{"\xFF\xFE" "a"}), 16);
+  EXPECT_EQ(byte_order_mark_bits(TextRecords{"", "\xFF\xFE"}), 0);
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include "engine/single/estimation_state.h"
 #include "engine/single/least_squares.h"
 #include "tests/engine/single/printed_numbers.h"
+#include "tests/support/scratch_folder.h"
 
 namespace qorv::testing {
 
@@ -52,10 +53,8 @@ void EstimateTest::estimate_ols(const std::vector<int>& equation, int first, int
 }
 
 std::vector<std::string> EstimateTest::page(const std::function<void()>& write) {
-  // One file per test: ctest runs the tests of this folder side by side.
-  const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-  const auto path = std::filesystem::temp_directory_path() /
-                    (std::string("zv_") + info->test_suite_name() + "_" + info->name() + ".txt");
+  const zv_test::ScratchFolder folder("zv-estimate-page");
+  const auto path = folder / "J$.OOO";
   EXPECT_TRUE(core::open_channel(core::channel::kResultsPage, path, core::OpenMode::kReplace));
   core::report_writer().copy_flag = true;
   write();
@@ -64,8 +63,6 @@ std::vector<std::string> EstimateTest::page(const std::function<void()>& write) 
   std::vector<std::string> lines;
   std::ifstream in(path);
   for (std::string line; std::getline(in, line);) lines.push_back(line);
-  in.close();
-  std::filesystem::remove(path);
   return lines;
 }
 

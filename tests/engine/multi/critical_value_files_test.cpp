@@ -13,6 +13,7 @@
 #include "shared/exchange_slots.h"
 #include "tests/support/dialog_script/dialog_script.h"
 #include "tests/support/engine/engine_fixture.h"
+#include "tests/support/scratch_folder.h"
 
 namespace qorv::multi {
 namespace {
@@ -58,8 +59,7 @@ TEST_F(CriticalValueFiles, EveryCommittedFileIsWholeAndOrdered) {
 }
 
 TEST_F(CriticalValueFiles, ASmallSystemReadsTheLastRecordsAndMissingOnesStayMissing) {
-  const std::filesystem::path folder = std::filesystem::temp_directory_path() / "zv_critical_values";
-  std::filesystem::create_directories(folder);
+  const zv_test::ScratchFolder folder("zv-critical-values");
   use_folder(folder);
   {
     std::ofstream file(folder / "CR1MX3.ASC");
@@ -90,12 +90,10 @@ TEST_F(CriticalValueFiles, ASmallSystemReadsTheLastRecordsAndMissingOnesStayMiss
   EXPECT_EQ(none.cv95[0], limits::kMissing);
   EXPECT_EQ(dialog_script::transcript().back(),
             "message error 0 The file CR5TR3.ASC is missing or corrupt. Unable to proceed.");
-  std::filesystem::remove_all(folder);
 }
 
 TEST_F(CriticalValueFiles, AFileReadWholeIsKeptUntilTheEngineIsReset) {
-  const std::filesystem::path folder = std::filesystem::temp_directory_path() / "zv_critical_values_kept";
-  std::filesystem::create_directories(folder);
+  const zv_test::ScratchFolder folder("zv-critical-values-kept");
   use_folder(folder);
   const auto write = [&](int last_k, double shift) {
     std::ofstream file(folder / "CR0MX2.ASC");
@@ -113,7 +111,6 @@ TEST_F(CriticalValueFiles, AFileReadWholeIsKeptUntilTheEngineIsReset) {
   core::reset_engine_state();
   use_folder(folder);
   EXPECT_EQ(read_critical_values(0, 2, Stat::kMaxEigenvalue, 2).cv95[0], 101.5);
-  std::filesystem::remove_all(folder);
 }
 
 }  // namespace

@@ -22,6 +22,7 @@
 #include "tests/engine/single/printed_numbers.h"
 #include "tests/support/dialog_script/dialog_script.h"
 #include "tests/support/engine/engine_fixture.h"
+#include "tests/support/scratch_folder.h"
 
 namespace qorv::testing {
 namespace {
@@ -237,20 +238,14 @@ class CraftedCriticalValues : public CvarDialogueTest {
  protected:
   void SetUp() override {
     CvarDialogueTest::SetUp();
-    folder_ = std::filesystem::temp_directory_path() / ("zv_cvar_cv_" + std::to_string(::getpid()));
-    std::filesystem::create_directories(folder_);
     core::set_char_setting(charset::kProgramFolder, folder_.string() + "/");
-  }
-  void TearDown() override {
-    std::filesystem::remove_all(folder_);
-    CvarDialogueTest::TearDown();
   }
   /// Records k = 12..1 of "k  10k + 0.1  10k + 0.2" (90% then 95%).
   void write_file(const std::string& name) {
     std::ofstream file(folder_ / name);
     for (int k = 12; k >= 1; --k) file << k << "  " << 10 * k + 0.1 << "  " << 10 * k + 0.2 << "\n";
   }
-  std::filesystem::path folder_;
+  zv_test::ScratchFolder folder_{"zv-cvar-cv"};
 };
 
 /// A 10-column value piece (a blank and the 9-column number) `gap` columns after the last text.

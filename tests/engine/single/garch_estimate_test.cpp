@@ -23,6 +23,7 @@
 #include "tests/engine/single/printed_numbers.h"
 #include "tests/support/dialog_script/dialog_script.h"
 #include "tests/support/engine/engine_fixture.h"
+#include "tests/support/scratch_folder.h"
 
 using namespace qorv;
 using namespace qorv::single;
@@ -282,8 +283,8 @@ TEST_F(GarchEstimate, SavedModelHoldsTheEquation) {
   set_equation("YN", {"INPT"});
   estimate(1, 1, "1 ; 1");
   ASSERT_EQ(estimation().status, status::kEstimated);
-  const auto target = std::filesystem::temp_directory_path() / "garch_model_test.MOD";
-  std::filesystem::remove(target);
+  const zv_test::ScratchFolder folder("zv-garch-model");
+  const auto target = folder / "garch_model_test.MOD";
   dialog_script::reset();
   dialog_script::load("results -> save-model \"" + target.string() +
                       "\"\nmenu \"Model file format\" -> 1\ntext -> cancel\nmenu 1002 -> 0\n");
@@ -296,7 +297,6 @@ TEST_F(GarchEstimate, SavedModelHoldsTheEquation) {
   EXPECT_NE(text.find("hsq = .0856"), std::string::npos) << text;
   EXPECT_NE(text.find("+ .0660"), std::string::npos) << text;
   EXPECT_NE(text.find("*esq(-1)"), std::string::npos) << text;
-  std::filesystem::remove(target);
 }
 
 }  // namespace

@@ -23,6 +23,7 @@
 #include "tests/engine/single/page_reading.h"
 #include "tests/engine/single/printed_numbers.h"
 #include "tests/support/dialog_script/dialog_script.h"
+#include "tests/support/scratch_folder.h"
 
 using namespace qorv;
 using namespace qorv::single;
@@ -55,10 +56,8 @@ class ResultReport : public qorv::testing::MacroTest {
     double ms = 0, ll = 0;
     RESIDUALSUMMARY(ms, ll, true);
     EXPECT_EQ(s.status, 0);
-    // One file per test: ctest runs the tests of this file side by side.
-    const auto path = std::filesystem::temp_directory_path() /
-                      (std::string("single_report_page_") +
-                       ::testing::UnitTest::GetInstance()->current_test_info()->name() + ".txt");
+    const zv_test::ScratchFolder folder("single-report-page");
+    const auto path = folder / "J$.OOO";
     EXPECT_TRUE(core::open_channel(core::channel::kResultsPage, path, core::OpenMode::kReplace));
     core::report_writer().copy_flag = true;
     write_estimate_report(core::channel::kResultsPage);
@@ -67,7 +66,6 @@ class ResultReport : public qorv::testing::MacroTest {
     std::vector<std::string> lines;
     std::ifstream in(path);
     for (std::string line; std::getline(in, line);) lines.push_back(line);
-    std::filesystem::remove(path);
     return lines;
   }
 };

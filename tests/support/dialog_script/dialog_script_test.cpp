@@ -16,6 +16,7 @@
 #include "shared/fixed_text.h"
 #include "shared/pravel_api.h"
 #include "tests/support/dialog_script/dialog_script.h"
+#include "tests/support/scratch_folder.h"
 
 namespace {
 
@@ -24,6 +25,15 @@ using Lines = std::vector<std::string>;
 class DialogScriptTest : public ::testing::Test {
  protected:
   void SetUp() override { dialog_script::reset(); }
+
+  /// Writes `content` to the file `name` of the test's own folder; its path.
+  std::filesystem::path temp_file(const std::string& name, const std::string& content) const {
+    const auto path = folder_ / name;
+    std::ofstream(path, std::ios::binary) << content;
+    return path;
+  }
+
+  zv_test::ScratchFolder folder_{"dialog-script-test"};  ///< the script, page and plot files
 };
 
 // Small callers of the exports, as the engine calls them.
@@ -52,12 +62,6 @@ IntAnswer integer(const std::string& prompt, int16_t value = 0, int16_t status =
 void message(int16_t kind, const std::string& text, int16_t help = 0) {
   const int16_t len = static_cast<int16_t>(text.size());
   GetOKP(&len, &help, &kind, text.data());
-}
-
-std::filesystem::path temp_file(const std::string& name, const std::string& content) {
-  const auto path = std::filesystem::temp_directory_path() / ("dialog_script_test_" + name);
-  std::ofstream(path, std::ios::binary) << content;
-  return path;
 }
 
 TEST_F(DialogScriptTest, RulesAnswerInOrderAndOnceRulesAreDropped) {

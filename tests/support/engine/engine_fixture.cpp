@@ -1,10 +1,7 @@
 #include "tests/support/engine/engine_fixture.h"
 
-#include <unistd.h>
-
 #include <fstream>
 #include <string>
-#include <system_error>
 
 #include "engine/core/engine_state.h"
 #include "engine/core/workspace.h"
@@ -12,6 +9,7 @@
 #include "shared/exchange_slots.h"
 #include "shared/qorv_api.h"
 #include "tests/support/dialog_script/dialog_script.h"
+#include "tests/support/scratch_folder.h"
 
 namespace qorv::testing {
 
@@ -21,26 +19,8 @@ namespace {
 
 /// This process's own temporary folder, made on first use and removed when the process
 /// ends, so that tests running side by side never share a results page or a panel file.
-class ProcessTempFolder {
- public:
-  ProcessTempFolder()
-      : path_(std::filesystem::temp_directory_path() / ("zv engine tests " + std::to_string(::getpid()))) {
-    std::filesystem::create_directories(path_);
-  }
-  ~ProcessTempFolder() {
-    std::error_code ec;
-    std::filesystem::remove_all(path_, ec);
-  }
-  ProcessTempFolder(const ProcessTempFolder&) = delete;
-  ProcessTempFolder& operator=(const ProcessTempFolder&) = delete;
-  const std::filesystem::path& path() const { return path_; }
-
- private:
-  std::filesystem::path path_;
-};
-
 const std::filesystem::path& process_temp_folder() {
-  static const ProcessTempFolder folder;
+  static const zv_test::ScratchFolder folder("zv engine tests");
   return folder.path();
 }
 
