@@ -101,7 +101,7 @@ TEST(ExchangeSlots, ThereIsNoThirtyThirdSlot) {
   const char* rule =
       "there are 32 exchange slots and no more: a setting that finds no free slot shares one, as "
       "docs/exchange.md says under \"When no slot is free\" (a yes/no is a bit of the settings word, "
-      "slot 16; a number takes slot 20)";
+      "slot 20 once freed; a number gets no slot)";
   EXPECT_EQ(slots::kCount, 32) << rule;
   for (const auto& [number, name] : slot_names()) EXPECT_LE(number, 32) << name << ": " << rule;
 }
