@@ -91,8 +91,8 @@ void CommandEditor::build() {
   commands_ = word_list(language_words::kProgramEditorCommands);
   functions_->setToolTip(QStringLiteral("Functions"));
   commands_->setToolTip(QStringLiteral("Commands"));
-  go_ = new QPushButton(QStringLiteral("&Go"));
-  batch_ = new QPushButton(QStringLiteral("&Batch"));
+  auto* go_button = new QPushButton(QStringLiteral("&Go"));
+  auto* batch_button = new QPushButton(QStringLiteral("&Batch"));
   auto* help = new QPushButton(QStringLiteral("&Help"));
   auto* save = new QPushButton(QStringLiteral("Save"));
   auto* get = new QPushButton(QStringLiteral("Get"));
@@ -100,15 +100,15 @@ void CommandEditor::build() {
   bottom->addWidget(functions_);
   bottom->addWidget(commands_);
   bottom->addStretch();
-  for (QPushButton* b : {save, get, clear, go_, batch_, help}) bottom->addWidget(b);
+  for (QPushButton* b : {save, get, clear, go_button, batch_button, help}) bottom->addWidget(b);
   layout->addLayout(bottom);
 
   status_ = new QLineEdit(QStringLiteral("Current sample from x1 to y1, min x2 max y2. z1 variables, max z2. "));
   status_->setReadOnly(true);
   layout->addWidget(status_);
 
-  connect(go_, &QPushButton::clicked, this, [this] { go(); });
-  connect(batch_, &QPushButton::clicked, this, [this] { batch(); });
+  connect(go_button, &QPushButton::clicked, this, [this] { go(); });
+  connect(batch_button, &QPushButton::clicked, this, [this] { batch(); });
   connect(help, &QPushButton::clicked, this, [this] { qtshared::help::show_topic(kMemoHelp, this); });
   connect(save, &QPushButton::clicked, this, [this] { save_equation_box(this, memo_, kFilter, QString()); });
   connect(get, &QPushButton::clicked, this, [this] { get_equation_box(this, memo_, kFilter, QString()); });

@@ -18,7 +18,6 @@ class QAction;
 class QComboBox;
 class QLineEdit;
 class QPlainTextEdit;
-class QPushButton;
 class QToolButton;
 
 namespace zelvorin {
@@ -57,7 +56,6 @@ class CommandEditor : public QWidget {
   QComboBox* functions() const { return functions_; }
   QComboBox* commands() const { return commands_; }
   QLineEdit* status_line() const { return status_; }
-  QPushButton* go_button() const { return go_; }
   /// The speed button of generated variable `tag`.
   QToolButton* generated_button(int tag) const;
   /// The Edit-menu items of the generated variables, by tag (the seasonal ones belong in a
@@ -80,8 +78,6 @@ class CommandEditor : public QWidget {
   QComboBox* functions_ = nullptr;
   QComboBox* commands_ = nullptr;
   QLineEdit* status_ = nullptr;
-  QPushButton* go_ = nullptr;
-  QPushButton* batch_ = nullptr;
   std::array<QToolButton*, 5> buttons_{};
   std::array<QAction*, 5> items_{};
 };

@@ -151,16 +151,16 @@ DataEditor::DataEditor(HostState& state, QWidget* parent) : QWidget(parent), sta
   layout->addWidget(grid_, 1);
 
   auto* buttons = new QHBoxLayout;
-  go_ = new QPushButton(QStringLiteral("&Go"));
-  close_ = new QPushButton(QStringLiteral("&Close"));
-  cancel_ = new QPushButton(QStringLiteral("Cancel"));
+  auto* go_button = new QPushButton(QStringLiteral("&Go"));
+  auto* close_button = new QPushButton(QStringLiteral("&Close"));
+  auto* cancel_button = new QPushButton(QStringLiteral("Cancel"));
   auto* help = new QPushButton(QStringLiteral("&Help"));
-  for (QPushButton* b : {go_, close_, cancel_, help}) buttons->addWidget(b);
+  for (QPushButton* b : {go_button, close_button, cancel_button, help}) buttons->addWidget(b);
   buttons->addStretch();
   layout->addLayout(buttons);
-  connect(go_, &QPushButton::clicked, this, &DataEditor::go);
-  connect(close_, &QPushButton::clicked, this, &DataEditor::close_editor);
-  connect(cancel_, &QPushButton::clicked, this, &DataEditor::cancel);
+  connect(go_button, &QPushButton::clicked, this, &DataEditor::go);
+  connect(close_button, &QPushButton::clicked, this, &DataEditor::close_editor);
+  connect(cancel_button, &QPushButton::clicked, this, &DataEditor::cancel);
   connect(help, &QPushButton::clicked, this, [this] { qtshared::help::show_topic(kDataEditorHelp, this); });
   context_help::set_topic(*this, kDataEditorHelp);
   refresh();

@@ -12,7 +12,6 @@
 #include "app/clipboard_text.h"
 #include "app/host_state.h"
 
-class QPushButton;
 
 namespace zelvorin {
 
@@ -87,9 +86,6 @@ class DataEditor : public QWidget {
 
   DataGrid* grid() const { return grid_; }
   DataGridModel* model() const { return model_; }
-  QPushButton* go_button() const { return go_; }
-  QPushButton* close_button() const { return close_; }
-  QPushButton* cancel_button() const { return cancel_; }
 
   std::function<void()> registered;
   std::function<void()> closed;
@@ -98,9 +94,6 @@ class DataEditor : public QWidget {
   HostState& state_;
   DataGridModel* model_ = nullptr;
   DataGrid* grid_ = nullptr;
-  QPushButton* go_ = nullptr;
-  QPushButton* close_ = nullptr;
-  QPushButton* cancel_ = nullptr;
 };
 
 /// Help context of the data editor.

@@ -50,6 +50,28 @@ QString class_text(double value) {
   return QString::fromLatin1(buf);
 }
 
+/// The bottom title a time plot chooses itself (its file's second title is "*").
+QString time_axis_title(plot_file::Numbering numbering, int frequency) {
+  switch (numbering) {
+    case plot_file::Numbering::kDates: return QString::fromLatin1(frequency_table(frequency).title);
+    case plot_file::Numbering::kHorizon: return QStringLiteral("Horizon");
+    case plot_file::Numbering::kOrder:  // the lag-order type's own title
+      return QString::fromLatin1(plot_file::second_title(static_cast<int>(plot_file::PlotType::kLagOrder), 0).c_str());
+  }
+  return {};
+}
+
+/// The label of point `a` (from 1) of a time plot.
+QString time_label(const GraphSetup& g, const plot_file::Plot& plot, int a, Variant variant) {
+  switch (g.numbering) {
+    case plot_file::Numbering::kDates:
+      return point_label(plot.frequency, plot.first_year, plot.first_period, a, variant == Variant::kModal);
+    case plot_file::Numbering::kHorizon: return QString::number(a - 1);
+    case plot_file::Numbering::kOrder: return QString::number(a);
+  }
+  return {};
+}
+
 }  // namespace
 
 QString caption_prefix(Kind kind) { return QString::fromLatin1(table(kind).prefix); }
@@ -89,8 +111,7 @@ GraphSetup setup_graph(const plot_file::Plot& plot, const GraphSettings& setting
   GraphSetup g;
   GraphModel& m = g.model;
   g.kind = plot.kind();
-  g.horizon = plot.horizon();
-  g.lag_order = plot.lag_order();
+  g.numbering = plot.numbering();
   g.frequency = plot.frequency;
   const int sets = std::max(0, plot.plotted_sets());
   const int points = std::max(0, plot.points);
@@ -139,10 +160,7 @@ GraphSetup setup_graph(const plot_file::Plot& plot, const GraphSettings& setting
   // Bottom title.
   if (!plot.second_title.empty() && plot.second_title.front() == '*') {
     switch (g.kind) {
-      case Kind::kTime:
-        m.bottom_title = g.horizon ? QStringLiteral("Horizon")
-                                   : QString::fromLatin1(frequency_table(plot.frequency).title);
-        break;
+      case Kind::kTime: m.bottom_title = time_axis_title(g.numbering, plot.frequency); break;
       case Kind::kSpectrum: m.bottom_title = QStringLiteral("Frequency"); break;
       case Kind::kXY:
       case Kind::kScatter: m.bottom_title = QString::fromLatin1(plot.series.back().name.c_str()); break;
@@ -157,11 +175,7 @@ GraphSetup setup_graph(const plot_file::Plot& plot, const GraphSettings& setting
   if (g.kind == Kind::kTime) {
     // Responses and profiles are numbered by their horizon 0..H, autocorrelations by their
     // order 1..M, whatever date record the file carries.
-    for (int a = 1; a <= points; ++a)
-      m.labels.push_back(g.horizon     ? QString::number(a - 1)
-                         : g.lag_order ? QString::number(a)
-                                       : point_label(plot.frequency, plot.first_year, plot.first_period, a,
-                                                     variant == Variant::kModal));
+    for (int a = 1; a <= points; ++a) m.labels.push_back(time_label(g, plot, a, variant));
     if (!m.labels.empty()) g.last_label = m.labels.back();
   }
 
@@ -213,8 +227,8 @@ LabelSpacing label_spacing(double width, int points, double font_size, double fa
 void lay_out_labels(GraphSetup& g, double client_width) {
   double width = 0.0;
   if (g.kind == Kind::kTime) {
-    width = g.horizon || g.lag_order ? static_cast<double>(g.last_label.size())
-                                     : frequency_table(g.frequency).label_width;
+    width = g.numbering == plot_file::Numbering::kDates ? frequency_table(g.frequency).label_width
+                                                        : static_cast<double>(g.last_label.size());
   } else if (g.kind == Kind::kHistogram) {
     width = std::max(class_text(g.histogram_first).size(), class_text(g.histogram_last).size());
   } else {

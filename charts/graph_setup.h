@@ -29,8 +29,7 @@ struct GraphSettings {
 struct GraphSetup {
   GraphModel model;               ///< the control, filled
   plot_file::Kind kind = plot_file::Kind::kTime;  ///< graph kind
-  bool horizon = false;           ///< the kind code was the horizon code
-  bool lag_order = false;         ///< a time plot against the order of lags
+  plot_file::Numbering numbering = plot_file::Numbering::kDates;  ///< what a time plot's points are numbered by
   int frequency = 1;              ///< frequency of the date record
   QString last_label;             ///< label of the last point (time plots)
   double histogram_first = 0.0;   ///< first class value (histograms)

@@ -18,7 +18,6 @@ class AnswerForm : public Form {
 
   QString answer() const;
   QLineEdit* edit() const { return edit_; }
-  QPushButton* cancel_button() const { return cancel_; }
 
  protected:
   QLabel* message_;     ///< the question, word-wrapped

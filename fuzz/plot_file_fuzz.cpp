@@ -28,7 +28,7 @@ bool finite(const std::vector<double>& values) {
 }
 
 bool same(const plot_file::Plot& a, const plot_file::Plot& b) {
-  if (a.title != b.title || a.second_title != b.second_title || a.kind_code != b.kind_code ||
+  if (a.title != b.title || a.second_title != b.second_title || a.kind_code != b.kind_code || a.type != b.type ||
       a.points != b.points || a.marker != b.marker || a.frequency != b.frequency ||
       a.first_year != b.first_year || a.first_period != b.first_period ||
       a.series.size() != b.series.size() || !same_values(a.classes, b.classes) ||
@@ -47,7 +47,8 @@ bool well_formed(const plot_file::Plot& plot) {
   if (plot.points < 1 || plot.frequency < 1 || plot.frequency > 5 || plot.plotted_sets() < 1 ||
       plot.classes.size() != (histogram ? points : 0) ||
       plot.curve.size() != (histogram ? std::size_t{plot_file::kCurvePoints} : 0) ||
-      !finite(plot.classes) || !finite(plot.curve))
+      !finite(plot.classes) || !finite(plot.curve) ||
+      plot_file::type_info(static_cast<int>(plot.type)).kind_code != plot.kind_code)
     return false;
   for (const plot_file::Series& s : plot.series)
     if (s.name.size() > 14 || s.values.size() != points || !finite(s.values)) return false;

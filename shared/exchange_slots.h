@@ -7,7 +7,7 @@
 
 namespace slots {
 
-inline constexpr int kCount = 32;      ///< slots 1..32
+inline constexpr int kCount = 32;      ///< slots 1..32, and never more (docs/exchange.md)
 inline constexpr int32_t kUnset = -999;  ///< not set; in a menu slot: ask the user
 inline constexpr int32_t kTrue = -1;     ///< logical slots: true is -1, tested non-zero
 
@@ -108,7 +108,9 @@ constexpr bool rows_in_slot_order() {
   }
   return true;
 }
-static_assert(rows_in_slot_order(), "one row per slot in use, in slot order, each with its use");
+static_assert(rows_in_slot_order(),
+              "one row per slot in use, in slot order, each with its use; there are 32 slots and no "
+              "more (a setting that finds none free shares one: docs/exchange.md, \"When no slot is free\")");
 }  // namespace detail
 
 /// The two unsigned 16-bit halves of slot 29; they never carry into each other.

@@ -20,14 +20,35 @@ TypeInfo type_info(int type) {
     case PlotType::kScatter: return {3, true, false, true};
     case PlotType::kHistogramNormal:
     case PlotType::kHistogramT: return {4, false, false, false};
-    case PlotType::kHorizon: return {kHorizonCode, false, false, false};
+    case PlotType::kHorizon: return {kHorizonCode, false, false, false, Numbering::kHorizon};
+    case PlotType::kLagOrder: return {0, false, true, false, Numbering::kOrder};
     case PlotType::kUnnamedSeries:
-    case PlotType::kLagOrder:
     case PlotType::kCriticalBounds:
     case PlotType::kWindowSize: return {0, false, true, false};
     case PlotType::kForecast: return {0, false, false, true};
-    default: return {0, false, false, false};
+    case PlotType::kTime: break;
   }
+  return {0, false, false, false};  // a time plot, as any code not listed
+}
+
+std::optional<PlotType> known_type(int code) {
+  switch (const auto type = static_cast<PlotType>(code)) {
+    case PlotType::kTime:
+    case PlotType::kUnnamedSeries:
+    case PlotType::kForecast:
+    case PlotType::kArParameter:
+    case PlotType::kLagOrder:
+    case PlotType::kXY:
+    case PlotType::kCriticalBounds:
+    case PlotType::kWindowSize:
+    case PlotType::kHistogramNormal:
+    case PlotType::kHistogramT:
+    case PlotType::kScatter:
+    case PlotType::kMaParameter:
+    case PlotType::kSpectrum:
+    case PlotType::kHorizon: return type;
+  }
+  return std::nullopt;
 }
 
 std::string second_title(int type, int argument) {
@@ -48,18 +69,24 @@ std::string second_title(int type, int argument) {
       return "The straight lines represent critical bounds at 5% significance level";
     case PlotType::kWindowSize:
       return argument != 0 ? "Window size " + std::to_string(argument) : "*";
-    default: return "*";
+    case PlotType::kTime:
+    case PlotType::kUnnamedSeries:
+    case PlotType::kForecast:
+    case PlotType::kXY:
+    case PlotType::kHistogramNormal:
+    case PlotType::kHistogramT:
+    case PlotType::kScatter:
+    case PlotType::kSpectrum:
+    case PlotType::kHorizon: break;
   }
+  return "*";
 }
 
 Kind Plot::kind() const {
   return kind_code == kHorizonCode ? Kind::kTime : static_cast<Kind>(kind_code);
 }
 
-bool Plot::lag_order() const {
-  return kind_code == static_cast<int>(Kind::kTime) &&
-         second_title == plot_file::second_title(static_cast<int>(PlotType::kLagOrder), 0);
-}
+Numbering Plot::numbering() const { return type_info(static_cast<int>(type)).numbering; }
 
 bool Plot::has_x_series() const {
   return kind_code == 1 || kind_code == 2 || kind_code == 3;
@@ -102,7 +129,8 @@ std::string format(const Plot& plot) {
   put_record(out, fixed_text::trim_right(plot.title));
   put_record(out, fixed_text::trim_right(plot.second_title));
   put_record(out, std::to_string(plot.kind_code) + ' ' + std::to_string(plot.series.size()) +
-                      ' ' + std::to_string(plot.points) + ' ' + std::to_string(plot.marker));
+                      ' ' + std::to_string(plot.points) + ' ' + std::to_string(plot.marker) + ' ' +
+                      std::to_string(static_cast<int>(plot.type)));
   put_record(out, std::to_string(plot.frequency) + ' ' + std::to_string(plot.first_year) + ' ' +
                       std::to_string(plot.first_period));
   for (const Series& s : plot.series) {
@@ -158,14 +186,15 @@ class RecordReader {
     return true;
   }
 
-  /// `n` blank- or comma-separated items from the next records.
-  bool items(std::size_t n, std::vector<std::string_view>& out) {
+  /// `n` blank- or comma-separated items from the next records; with `whole_record`, also
+  /// the items that follow them on the record of the last one.
+  bool items(std::size_t n, std::vector<std::string_view>& out, bool whole_record = false) {
     out.clear();
     std::string_view line;
     while (out.size() < n) {
       if (!record(line)) return false;
       std::size_t i = 0;
-      while (i < line.size() && out.size() < n) {
+      while (i < line.size() && (out.size() < n || whole_record)) {
         while (i < line.size() && is_separator(line[i])) ++i;
         const std::size_t start = i;
         while (i < line.size() && !is_separator(line[i])) ++i;
@@ -211,6 +240,22 @@ struct Failure {
   }
 };
 
+/// The type of a plot whose file names none (or one that does not fit its kind): the kind's
+/// plain type; a time plot with the lag-order type's bottom title is that type.
+PlotType type_read_alike(int kind_code, const std::string& second_title) {
+  switch (static_cast<Kind>(kind_code)) {
+    case Kind::kTime:
+      if (second_title == plot_file::second_title(static_cast<int>(PlotType::kLagOrder), 0))
+        return PlotType::kLagOrder;
+      return PlotType::kTime;
+    case Kind::kXY: return PlotType::kXY;
+    case Kind::kSpectrum: return PlotType::kSpectrum;
+    case Kind::kScatter: return PlotType::kScatter;
+    case Kind::kHistogram: return PlotType::kHistogramNormal;
+  }
+  return kind_code == kHorizonCode ? PlotType::kHorizon : PlotType::kTime;
+}
+
 bool read_values(RecordReader& in, std::size_t count, std::vector<double>& out) {
   std::vector<std::string_view> item;
   out.clear();
@@ -233,10 +278,12 @@ std::optional<Plot> parse(std::string_view text, std::string* error) {
 
   std::vector<std::string_view> items;
   int declared_series = 0;
-  if (!in.items(4, items)) return fail("the file ends before its header");
+  if (!in.items(4, items, true)) return fail("the file ends before its header");
   if (!parse_int(items[0], plot.kind_code) || !parse_int(items[1], declared_series) ||
       !parse_int(items[2], plot.points) || !parse_int(items[3], plot.marker))
     return fail("unreadable number in record " + std::to_string(in.records()));
+  int type_code = 0;
+  const bool typed = items.size() > 4 && parse_int(items[4], type_code);
   if (!in.items(3, items)) return fail("the file ends before its header");
   if (!parse_int(items[0], plot.frequency) || !parse_int(items[1], plot.first_year) ||
       !parse_int(items[2], plot.first_period))
@@ -249,6 +296,10 @@ std::optional<Plot> parse(std::string_view text, std::string* error) {
     return fail("unknown frequency " + std::to_string(plot.frequency));
   if (declared_series < (plot.has_x_series() ? 2 : 1) || plot.points < 1)
     return fail("no series or no points");
+  const std::optional<PlotType> type = typed ? known_type(type_code) : std::nullopt;
+  plot.type = type && type_info(type_code).kind_code == plot.kind_code
+                  ? *type
+                  : type_read_alike(plot.kind_code, plot.second_title);
 
   const auto count = static_cast<std::size_t>(plot.points);
   for (int s = 0; s < declared_series; ++s) {

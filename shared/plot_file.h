@@ -6,7 +6,7 @@
 // "\r\n"):
 //   1  the title, trailing blanks cut (the blank alone for an empty title)
 //   2  the second title, or "*" when the window chooses its own bottom title
-//   3  graph kind code, series count (the x series included), points, marker/span
+//   3  graph kind code, series count (the x series included), points, marker/span, plot type
 //   4  frequency code, year (first observation number when undated), period
 //   then per series: a name record (" " + 14-character name, or three blanks) and one
 //   value per record; for histograms the `points` class values and the 101 curve values
@@ -14,6 +14,13 @@
 // Integers are plain decimal; reals the shortest text that reads back exactly (single
 // precision where a series says so). Missing and non-finite values are 8934567.0. The
 // parser reads numbers locale-free and accepts D exponents ("1.5D+02").
+//
+// Record 3's fifth integer, the plot type, tells a reader what the plot is; the graph kind
+// alone says only how its records are laid out. Files written before the type was recorded
+// (record 3 of four integers, as saved graphs may be) and a type that this reader does not
+// know or that does not match the kind read as the type that reads alike: the kind's plain
+// type, or the lag-order type for the bottom title that type writes. Readers that take four
+// integers drop the fifth, so older programs read these files as before.
 #pragma once
 
 #include <filesystem>
@@ -35,7 +42,8 @@ enum class Kind : int {
 /// The kind code of a time plot over a horizon (impulse responses and the like).
 inline constexpr int kHorizonCode = 6;
 
-/// Plot type codes of the plot writer. Codes not listed draw as time plots.
+/// Plot type codes of the plot writer, which the file names (record 3, fifth integer).
+/// Codes not listed draw as time plots.
 enum class PlotType : int {
   kTime = 1,             ///< time plot of series
   kUnnamedSeries = 3,    ///< time plot whose series names are not shown
@@ -53,16 +61,29 @@ enum class PlotType : int {
   kHorizon = 600,        ///< time plot over a horizon
 };
 
-/// What a plot type writes.
+/// What the points of a time plot (kind 0) are numbered by under the bottom axis.
+enum class Numbering {
+  kDates,    ///< the observations' dates, from the date record
+  kHorizon,  ///< the horizon 0, 1, 2, ...
+  kOrder,    ///< the order of lags 1, 2, 3, ...
+};
+
+/// What a plot type writes, and how a graph window reads it.
 struct TypeInfo {
   int kind_code = 0;         ///< record 3's kind code: 0..4, or kHorizonCode
   bool x_series = false;     ///< the last series is the x series (counted in record 3)
   bool blank_names = false;  ///< name records hold three blanks instead of the names
   bool span = false;         ///< record 3's fourth integer is last - first (else 0)
+  Numbering numbering = Numbering::kDates;  ///< what the points are numbered by (kind 0)
 };
 
-/// The table entry of `type`; any unknown code is a time plot (kind 0).
+/// The table entry of `type`; any unknown code is a time plot (kind 0). Every plot type has
+/// its case here, in `known_type` and in `second_title`: a type added without one fails the
+/// build.
 TypeInfo type_info(int type);
+
+/// `code` as a plot type, or nothing for a code the table does not list.
+std::optional<PlotType> known_type(int code);
 
 /// Record 2 for `type`: the writer's second title. `argument` is the writer's tenth
 /// argument (the order of the AR or MA process, the window size).
@@ -85,6 +106,7 @@ struct Plot {
   int kind_code = 0;         ///< record 3: 0..4, or kHorizonCode
   int points = 0;            ///< record 3: values per series (classes for a histogram)
   int marker = 0;            ///< record 3: the span; a time plot draws a marker line there
+  PlotType type = PlotType::kTime;  ///< record 3's fifth integer, or what an older file reads as
   int frequency = 1;         ///< record 4: 1 undated, 2 annual, 3 half-yearly, 4 quarterly, 5 monthly
   int first_year = 1;        ///< record 4: year, or the first observation number when undated
   int first_period = 1;      ///< record 4: period of the first point
@@ -95,11 +117,8 @@ struct Plot {
 
   /// The kind, with the horizon code read as a time plot.
   Kind kind() const;
-  /// True when the kind code is kHorizonCode.
-  bool horizon() const { return kind_code == kHorizonCode; }
-  /// True for a time plot against the order of lags: kind 0 with the second title that
-  /// the lag-order type writes.
-  bool lag_order() const;
+  /// What the points are numbered by, from the plot type (meaningful for kind 0).
+  Numbering numbering() const;
   /// True for kinds 1 to 3, whose last series is the x series.
   bool has_x_series() const;
   /// Series drawn: all series less the x series.

@@ -124,6 +124,8 @@ void PLOTSERIES(std::span<const double> data, int n, int ld, int first, int obs,
     return;
   }
   const plot_file::TypeInfo info = plot_file::type_info(type);
+  // The file names the plot's own type; any code the table does not list is a time plot.
+  const PlotType plot_type = plot_file::known_type(type).value_or(PlotType::kTime);
   if (type == static_cast<int>(PlotType::kHorizon)) type = static_cast<int>(PlotType::kTime);
   const bool histogram_type = type == static_cast<int>(PlotType::kHistogramNormal) ||
                               type == static_cast<int>(PlotType::kHistogramT);
@@ -168,6 +170,7 @@ void PLOTSERIES(std::span<const double> data, int n, int ld, int first, int obs,
   plot.title = fixed_text::trim_right(title);
   plot.second_title = plot_file::second_title(type, last);
   plot.kind_code = info.kind_code;
+  plot.type = plot_type;
   plot.blank_names = info.blank_names;
   plot.points = n;
   plot.marker = info.span ? last - first : 0;

@@ -29,8 +29,9 @@ enum PlotStatus : int {
 /// the x series; types 5 and 50 generate it (the grid -1 .. 1). `value` is the degrees of
 /// freedom of the t curve of type 18; `last` is the last plotted observation of time
 /// plots (the span last - first), the AR or MA order of types 5 and 50, the window size of
-/// type 9 and the number of classes of the histograms 17 and 18. `type` 600 is written as
-/// a horizon plot and comes back as 1. `title` comes back holding the second title.
+/// type 9 and the number of classes of the histograms 17 and 18. The file names `type` (a
+/// code the plot types do not list as 1); 600 is written as a horizon plot and comes back
+/// as 1. `title` comes back holding the second title.
 ///
 /// Failures: a file that cannot be created shows an error box and gives the plot number
 /// back; so does a work space that cannot be had (the disk-space message). Cost:

@@ -445,7 +445,6 @@ void write_criterion(std::string_view text, double value, bool probability, int 
 void NNSIMRESULTS(const SimulationResult& r, const DependentStatements& s, std::span<const std::string> names1,
                   std::span<const std::string> names2) {
   const int page = core::channel::kResultsPage;
-  const auto& g = core::globals();
   core::SHOWRESULTS(core::kOpenPage);
   write_centred("Non-Nested Tests by Simulation", page);
   core::WRITESTARS(core::kTableWidth, page);
@@ -458,11 +457,7 @@ void NNSIMRESULTS(const SimulationResult& r, const DependentStatements& s, std::
     core::WRITELINE(line, page);
   }
   std::string line(core::kTableWidth, ' ');
-  core::APPENDINTEGER(line, 1, r.n);
-  core::APPENDTEXT(line, 1, "observations used from");
-  core::APPENDOBSLABEL(line, 1, g.sample_start);
-  core::APPENDTEXT(line, 1, "to");
-  core::APPENDOBSLABEL(line, 1, g.sample_end);
+  append_sample_used(line, r.n);
   core::APPENDTEXT(line, 0, ". Number of replications");
   core::APPENDINTEGER(line, 1, r.replications);
   core::WRITELINE(line, page);
@@ -470,12 +465,7 @@ void NNSIMRESULTS(const SimulationResult& r, const DependentStatements& s, std::
   write_parameters(r, names1, names2, page);
   core::WRITESTARS(core::kTableWidth, page);
   write_centred("Non-Nested Test Statistics and Choice Criteria", page);
-  core::WRITESTARS(core::kTableWidth, page);
-  line.assign(core::kTableWidth, ' ');
-  core::APPENDTEXT(line, 0, " Test Statistic");
-  core::APPENDTEXT(line, 18, "M1 against M2");
-  core::APPENDTEXT(line, 19, "M2 against M1");
-  core::WRITELINE(line, page);
+  write_statistic_heading(page);
   WRITESTATLINE(" S-Test", r.s_test[0], r.s_test[1], page, r.replications);
   WRITESTATLINE("PE-Test", r.pe_test[0], r.pe_test[1], page);
   WRITESTATLINE("BM-Test", r.bm_test[0], r.bm_test[1], page);

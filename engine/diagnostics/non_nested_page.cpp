@@ -102,29 +102,19 @@ void write_criterion(std::string_view text, double value, int channel) {
 void write_page(const NonNestedStatistics& s, const ModelData& d, std::span<const std::string> names1,
                 std::span<const std::string> names2, const std::string& dependent) {
   const int page = core::channel::kResultsPage;
-  const auto& g = core::globals();
   core::SHOWRESULTS(core::kOpenPage);
   write_line("Alternative Tests for Non-Nested Regression Models", 1, page);
   core::WRITESTARS(core::kTableWidth, page);
   std::string line(core::kTableWidth, ' ');
   core::APPENDTEXT(line, 0, " Dependent variable is");
   core::APPENDTEXT(line, 1, dependent.substr(0, limits::kNameWidth));
-  core::APPENDINTEGER(line, 1, s.n);
-  core::APPENDTEXT(line, 1, "observations used from");
-  core::APPENDOBSLABEL(line, 1, g.sample_start);
-  core::APPENDTEXT(line, 1, "to");
-  core::APPENDOBSLABEL(line, 1, g.sample_end);
+  append_sample_used(line, s.n);
   core::WRITELINE(line, page);
   write_line(" Regressors for model M1:", 0, page);
   core::WRITENAMELIST(names1, static_cast<int>(names1.size()), page);
   write_line(" Regressors for model M2:", 0, page);
   core::WRITENAMELIST(names2, static_cast<int>(names2.size()), page);
-  core::WRITESTARS(core::kTableWidth, page);
-  line.assign(core::kTableWidth, ' ');
-  core::APPENDTEXT(line, 0, " Test Statistic");
-  core::APPENDTEXT(line, 18, "M1 against M2");
-  core::APPENDTEXT(line, 19, "M2 against M1");
-  core::WRITELINE(line, page);
+  write_statistic_heading(page);
   WRITESTATLINE(" N-Test", s.n_test[0], s.n_test[1], page);
   WRITESTATLINE("NT-Test", s.nt_test[0], s.nt_test[1], page);
   WRITESTATLINE(" W-Test", s.w_test[0], s.w_test[1], page);
@@ -164,6 +154,24 @@ void show_refusal(NonNestedRefusal refusal) {
 }
 
 }  // namespace
+
+void write_statistic_heading(int channel) {
+  core::WRITESTARS(core::kTableWidth, channel);
+  std::string line = core::blank_line();
+  core::APPENDTEXT(line, 0, " Test Statistic");
+  core::APPENDTEXT(line, 18, "M1 against M2");
+  core::APPENDTEXT(line, 19, "M2 against M1");
+  core::WRITELINE(line, channel);
+}
+
+void append_sample_used(std::string& line, int n) {
+  const auto& g = core::globals();
+  core::APPENDINTEGER(line, 1, n);
+  core::APPENDTEXT(line, 1, "observations used from");
+  core::APPENDOBSLABEL(line, 1, g.sample_start);
+  core::APPENDTEXT(line, 1, "to");
+  core::APPENDOBSLABEL(line, 1, g.sample_end);
+}
 
 std::string WRITESTATLINE(std::string_view label, double m1_against_m2, double m2_against_m1, int channel,
                           int replications) {

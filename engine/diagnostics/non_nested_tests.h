@@ -87,6 +87,14 @@ double added_column_t_ratio(double w, double rss, double s, double zz, int df);
 std::string WRITESTATLINE(std::string_view label, double m1_against_m2, double m2_against_m1, int channel,
                           int replications = 0);
 
+/// A rule and the heading of the statistic lines: " Test Statistic", then "M1 against M2"
+/// and "M2 against M1" over the columns of `WRITESTATLINE`.
+void write_statistic_heading(int channel);
+
+/// Appends `n` "observations used from" the sample's start "to" its end to `line`: the
+/// sample of the non-nested pages.
+void append_sample_used(std::string& line, int n);
+
 /// The rival of the current estimate: M2's regressors typed on the kind-21 screen against
 /// the estimate's dependent variable, and the variables of both models together (M1's
 /// list first, then M2's regressors it lacks).

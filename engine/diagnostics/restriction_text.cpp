@@ -84,21 +84,26 @@ RowRead read_row(const FormulaProgram& left, const FormulaProgram& right, int n)
   bool finite = usable(l0) && usable(r0);
   out.g0 = l0 - r0;
   out.constant = r0 - l0;
+  // g(theta) − g(0) into `change`; false when the formula language refused a side.
+  const auto change_at = [&](double& change) {
+    double l = 0.0;
+    double r = 0.0;
+    if (!sides.at(theta, l, r)) return false;
+    finite = finite && usable(l) && usable(r);
+    // Each side's change on its own: a coefficient far below the constants stays exact.
+    change = (l - l0) - (r - r0);
+    return true;
+  };
   // g(t·e_j) − g(0) for t = 1, 2.
   out.row.assign(un, 0.0);
   std::vector<double> at_two(un, 0.0);
   for (std::size_t j = 0; j < un && finite; ++j) {
     for (const double t : {1.0, 2.0}) {
       theta[j] = t;
-      double l = 0.0;
-      double r = 0.0;
-      if (!sides.at(theta, l, r)) {
+      if (!change_at(t == 1.0 ? out.row[j] : at_two[j])) {
         out.processed = false;
         return out;
       }
-      finite = finite && usable(l) && usable(r);
-      // Each side's change on its own: a coefficient far below the constants stays exact.
-      (t == 1.0 ? out.row[j] : at_two[j]) = (l - l0) - (r - r0);
     }
     theta[j] = 0.0;
   }
@@ -111,14 +116,10 @@ RowRead read_row(const FormulaProgram& left, const FormulaProgram& right, int n)
   for (int point = 0; point < 3 && finite; ++point) {
     for (std::size_t j = 0; j < un; ++j)
       theta[j] = point == 0 ? 1.0 : point == 1 ? 2.0 : 1.0 + static_cast<double>(j + 1) / static_cast<double>(n + 1);
-    double l = 0.0;
-    double r = 0.0;
-    if (!sides.at(theta, l, r)) {
+    if (!change_at(point == 0 ? g_one : point == 1 ? g_two : g_mixed)) {
       out.processed = false;
       return out;
     }
-    finite = finite && usable(l) && usable(r);
-    (point == 0 ? g_one : point == 1 ? g_two : g_mixed) = (l - l0) - (r - r0);
   }
   if (!finite) {
     out.linear = false;

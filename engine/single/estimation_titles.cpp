@@ -188,11 +188,16 @@ void BASEDONHEADER(int code, int channel) {
     const auto regressors = regressor_names();
     core::WRITENAMELIST(regressors, static_cast<int>(regressors.size()), channel);
   }
-  if (row.iv_fit) {
-    line = core::blank_line();
+  write_instruments_and_sample(row.iv_fit, channel);
+}
+
+void write_instruments_and_sample(bool iv_fit, int channel) {
+  if (iv_fit) {
+    const auto& instruments = estimation().instrnames;
+    std::string line = core::blank_line();
     core::APPENDTEXT(line, 0, " List of instruments:");
     core::WRITELINE(line, channel);
-    core::WRITENAMELIST(s.instrnames, static_cast<int>(s.instrnames.size()), channel);
+    core::WRITENAMELIST(instruments, static_cast<int>(instruments.size()), channel);
   }
   core::WRITELINE(sample_line(), channel);
   core::WRITESTARS(core::kTableWidth, channel);

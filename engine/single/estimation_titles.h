@@ -22,4 +22,8 @@ void BASEDONHEADER(int code, int channel);
 /// The sample line: NUSED " observations used for estimation from" start " to" end.
 std::string sample_line();
 
+/// The end of the header of an estimate's pages: " List of instruments:" and their names
+/// when `iv_fit`, the sample line and a rule.
+void write_instruments_and_sample(bool iv_fit, int channel);
+
 }  // namespace qorv::single

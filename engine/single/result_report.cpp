@@ -309,14 +309,7 @@ void REGRESSIONTABLE(int method_code, int channel, std::span<const double> adjus
                                 : std::vector<std::string>{};
     core::WRITENAMELIST(regressors, static_cast<int>(regressors.size()), channel);
   }
-  if (method_row(s.method).iv_fit) {
-    line = core::blank_line();
-    core::APPENDTEXT(line, 0, " List of instruments:");
-    core::WRITELINE(line, channel);
-    core::WRITENAMELIST(s.instrnames, static_cast<int>(s.instrnames.size()), channel);
-  }
-  core::WRITELINE(sample_line(), channel);
-  core::WRITESTARS(core::kTableWidth, channel);
+  write_instruments_and_sample(method_row(s.method).iv_fit, channel);
   line = core::blank_line();
   // Both headings keep the columns 25, 43 and 66.
   core::APPENDTEXT(line, 0, non_linear ? " Parameter" : " Regressor");

@@ -27,15 +27,13 @@ using namespace zelvorin;
 
 TEST(CvarRoad, RankTestsFromTheEstimationWindow) {
   e2e::ShownWindow shown;
-  MainWindow& window = shown.window;
   ASSERT_TRUE(shown.open_reference("cointegration/data.csv"));
   // The test program's folder holds no support files: read them where the sources keep them.
   engine::register_char(charset::kProgramFolder, std::string(ZV_SOURCE_DIR) + "/engine/resources/");
 
   // Unrestricted intercepts, no trends: case 3; order 2 over 1960Q1-2008Q4.
-  window.method_action(MethodMenu::kMultivariate, 23)->trigger();
-  EstimationWindow* estimation = window.estimation();
-  ASSERT_TRUE(window.estimation_frame()->isVisible());
+  EstimationWindow* estimation = shown.estimation_of(MethodMenu::kMultivariate, 23);
+  ASSERT_NE(estimation, nullptr);
   QTest::keyClicks(estimation->varmemo(), "LC LY LI");
   estimation->var_order()->setText("2");
   estimation->period1()->setCurrentIndex(estimation->period1()->findText("1960Q1"));

@@ -30,12 +30,10 @@ using namespace zelvorin;
 
 TEST(GarchRoad, GarchFromTheEstimationWindow) {
   e2e::ShownWindow shown;
-  MainWindow& window = shown.window;
   ASSERT_TRUE(shown.open_reference("garch/data.csv"));
 
-  window.method_action(MethodMenu::kUnivariate, 19)->trigger();
-  EstimationWindow* estimation = window.estimation();
-  ASSERT_TRUE(window.estimation_frame()->isVisible());
+  EstimationWindow* estimation = shown.estimation_of(MethodMenu::kUnivariate, 19);
+  ASSERT_NE(estimation, nullptr);
   estimation->period1()->setCurrentIndex(1);  // the sample starts at the second observation
   QTest::keyClicks(estimation->nonlin(), "YN INPT");
 

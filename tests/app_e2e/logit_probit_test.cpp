@@ -22,20 +22,16 @@
 
 namespace {
 
-using dialog_driver::child;
-using dialog_driver::click;
 using dialog_driver::DialogDriver;
 using e2e::choose;
 using namespace zelvorin;
 
 TEST(LogitProbitRoad, ProbitFromTheEstimationWindow) {
   e2e::ShownWindow shown;
-  MainWindow& window = shown.window;
   ASSERT_TRUE(shown.open_reference("logit-probit/mtcars.csv"));
 
-  window.method_action(MethodMenu::kUnivariate, 71)->trigger();
-  EstimationWindow* estimation = window.estimation();
-  ASSERT_TRUE(window.estimation_frame()->isVisible());
+  EstimationWindow* estimation = shown.estimation_of(MethodMenu::kUnivariate, 71);
+  ASSERT_NE(estimation, nullptr);
   QTest::keyClicks(estimation->nonlin(), "AM INPT WT HP");
 
   std::string page;

@@ -33,9 +33,8 @@ TEST(NonLinearRoad, Misra1aTypedInTheFormulaBox) {
   MainWindow& window = shown.window;
   ASSERT_TRUE(e2e::open_text_data(window, QString(ZV_SOURCE_DIR) + "/tests/tools/misra1a.csv"));
 
-  window.method_action(MethodMenu::kUnivariate, 42)->trigger();
-  EstimationWindow* estimation = window.estimation();
-  ASSERT_TRUE(window.estimation_frame()->isVisible());
+  EstimationWindow* estimation = shown.estimation_of(MethodMenu::kUnivariate, 42);
+  ASSERT_NE(estimation, nullptr);
   QTest::keyClicks(estimation->nonlin(), "Y = B1*(1-EXP(-B2*X))");
 
   std::string page;

@@ -26,12 +26,10 @@ using namespace zelvorin;
 
 TEST(SureRoad, EquationResultsFromTheEstimationWindow) {
   e2e::ShownWindow shown;
-  MainWindow& window = shown.window;
   ASSERT_TRUE(shown.open_reference("sure/data.csv"));
 
-  window.method_action(MethodMenu::kMultivariate, 31)->trigger();
-  EstimationWindow* estimation = window.estimation();
-  ASSERT_TRUE(window.estimation_frame()->isVisible());
+  EstimationWindow* estimation = shown.estimation_of(MethodMenu::kMultivariate, 31);
+  ASSERT_NE(estimation, nullptr);
   QTest::keyClicks(estimation->surememo(), "I_GE INPT F_GE C_GE; I_WH INPT F_WH C_WH");
 
   std::string page;

@@ -19,20 +19,16 @@
 
 namespace {
 
-using dialog_driver::child;
-using dialog_driver::click;
 using dialog_driver::DialogDriver;
 using e2e::choose;
 using namespace zelvorin;
 
 TEST(VarRoad, CovarianceMatrixFromTheEstimationWindow) {
   e2e::ShownWindow shown;
-  MainWindow& window = shown.window;
   ASSERT_TRUE(shown.open_reference("var/data.csv"));
 
-  window.method_action(MethodMenu::kMultivariate, 11)->trigger();
-  EstimationWindow* estimation = window.estimation();
-  ASSERT_TRUE(window.estimation_frame()->isVisible());
+  EstimationWindow* estimation = shown.estimation_of(MethodMenu::kMultivariate, 11);
+  ASSERT_NE(estimation, nullptr);
   QTest::keyClicks(estimation->varmemo(), "DLY DLC DLI & INPT T");
   estimation->var_order()->setText("3");
 

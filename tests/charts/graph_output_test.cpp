@@ -109,6 +109,7 @@ plot_file::Plot horizon_plot() {
   p.title = "Generalised impulse responses to one s.e. shock in the equation for R";
   p.second_title = "*";
   p.kind_code = plot_file::kHorizonCode;
+  p.type = plot_file::PlotType::kHorizon;
   p.points = 25;
   p.first_year = 0;  // undated: the first observation's offset
   p.series = {{"R", {}, false}, {"DP", {}, false}, {"Y", {}, false}};

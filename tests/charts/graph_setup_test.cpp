@@ -97,6 +97,35 @@ TEST(GraphSetup, HorizonPlotsAreNumberedFromZero) {
   }
 }
 
+// A time plot's points are numbered as its plot type says: by date, by horizon or by the
+// order of lags. A file written before the type was recorded is read as it always was.
+TEST(GraphSetup, TimePlotsAreNumberedAsTheirTypeSays) {
+  const struct {
+    const char* header;  // records 2 and 3
+    const char* first;
+    const char* last;
+    const char* bottom;
+  } cases[] = {
+      {" Order of lags\n 0 1 3 0 6\n", "1", "3", "Order of lags"},
+      {" Order of lags\n 0 1 3 0\n", "1", "3", "Order of lags"},  // written the old way
+      {" *\n 0 1 3 0 6\n", "1", "3", "Order of lags"},            // by the type, not the title
+      {" *\n 0 1 3 0 1\n", "1990Q1", "1990Q3", "Quarters"},
+      {" *\n 0 1 3 0\n", "1990Q1", "1990Q3", "Quarters"},
+      {" *\n 6 1 3 0 600\n", "0", "2", "Horizon"},
+      {" *\n 6 1 3 0\n", "0", "2", "Horizon"},
+  };
+  for (const auto& c : cases) {
+    const std::string text = std::string(" t\n") + c.header + " 4 1990 1\n    \n 0.5\n 0.25\n 0.125\n";
+    for (const Variant variant : {Variant::kMainWindow, Variant::kModal}) {
+      const auto g = charts::setup_graph(parse(text), {}, variant);
+      ASSERT_EQ(g.model.labels.size(), 3u) << text;
+      EXPECT_EQ(g.model.labels.front(), QString(c.first)) << text;
+      EXPECT_EQ(g.model.labels.back(), QString(c.last)) << text;
+      EXPECT_EQ(g.model.bottom_title, QString(c.bottom)) << text;
+    }
+  }
+}
+
 TEST(GraphSetup, PatternsLegendsAndValues) {
   const char* three = " Fit\n *\n 0 3 2 0\n 2 1960 1\n A\n 1e-9\n 8934567\n B\n 2\n 3\n C\n 4\n 5\n";
   auto g = charts::setup_graph(parse(three), {}, Variant::kMainWindow);

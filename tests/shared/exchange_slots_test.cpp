@@ -95,6 +95,17 @@ TEST(ExchangeSlots, TheTableHoldsEveryUseTheSourcesMakeAndNoOther) {
                                      << ") and has no row in the slot table";
 }
 
+// The exports take slots 1 to 32 and no other. A setting that finds no free slot shares
+// one; a 33rd is asked for by raising the count or numbering a slot past it.
+TEST(ExchangeSlots, ThereIsNoThirtyThirdSlot) {
+  const char* rule =
+      "there are 32 exchange slots and no more: a setting that finds no free slot shares one, as "
+      "docs/exchange.md says under \"When no slot is free\" (a yes/no is a bit of the settings word, "
+      "slot 20 once freed; a number gets no slot)";
+  EXPECT_EQ(slots::kCount, 32) << rule;
+  for (const auto& [number, name] : slot_names()) EXPECT_LE(number, 32) << name << ": " << rule;
+}
+
 TEST(ExchangeSlots, WhatTheProgramSetsTheEngineReadsOrAnswers) {
   // The periods per year are set for the record only (the engine works them out itself).
   for (const slots::SlotRow& row : slots::kSlotTable) {

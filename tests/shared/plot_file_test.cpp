@@ -37,7 +37,7 @@ TEST(PlotFileParse, QuarterlyTimePlot) {
   EXPECT_EQ(plot->title, "Consumption and income");
   EXPECT_EQ(plot->second_title, "*");
   EXPECT_EQ(plot->kind(), Kind::kTime);
-  EXPECT_FALSE(plot->horizon());
+  EXPECT_EQ(plot->numbering(), plot_file::Numbering::kDates);
   EXPECT_EQ(plot->points, 4);
   EXPECT_EQ(plot->plotted_sets(), 2);
   EXPECT_EQ(plot->frequency, 4);
@@ -82,7 +82,7 @@ TEST(PlotFileParse, XSeriesAndHorizonKinds) {
 
   const auto horizon = plot_file::parse(" \n *\n 6 1 1 0\n 1 1 1\n    \n 0.25\n");
   ASSERT_TRUE(horizon);
-  EXPECT_TRUE(horizon->horizon());
+  EXPECT_EQ(horizon->numbering(), plot_file::Numbering::kHorizon);
   EXPECT_EQ(horizon->kind(), Kind::kTime);
   EXPECT_EQ(horizon->title, "");
   EXPECT_EQ(horizon->series[0].name, "");
@@ -139,6 +139,7 @@ TEST(PlotFileWrite, ExactText) {
   plot.title = "   ";
   plot.second_title = plot_file::second_title(9, 12);
   plot.kind_code = 0;
+  plot.type = plot_file::PlotType::kWindowSize;
   plot.points = 3;
   plot.frequency = 2;
   plot.first_year = 1960;
@@ -146,7 +147,7 @@ TEST(PlotFileWrite, ExactText) {
   EXPECT_EQ(plot_file::format(plot),
             " \n"
             " Window size 12\n"
-            " 0 1 3 0\n"
+            " 0 1 3 0 9\n"
             " 2 1960 1\n"
             " GDP           \n"
             " 0.1\n"
@@ -172,6 +173,68 @@ TEST(PlotFileWrite, RoundTripsThroughTheParser) {
   // The grid is written in single precision: the shortest text of the float nearest 1/3.
   EXPECT_NE(plot_file::format(plot).find("\n 0.33333334\n"), std::string::npos);
   EXPECT_EQ(static_cast<float>(back->series[1].values[2]), 1.0f / 3.0f);
+}
+
+// Record 3's fifth integer names the plot type. A file that names none (written the old
+// way, or a saved graph) or names one this reader does not know or that does not fit the
+// graph kind reads as the type that reads alike: the kind's plain type, the lag-order type
+// for its bottom title.
+TEST(PlotFileParse, TheTypeTellsWhatThePlotIs) {
+  using plot_file::Numbering;
+  using plot_file::PlotType;
+  const struct {
+    const char* header;  // records 2 and 3
+    PlotType type;
+    Numbering numbering;
+  } cases[] = {
+      {" Order of lags\n 0 1 1 0 6\n", PlotType::kLagOrder, Numbering::kOrder},
+      {" Order of lags\n 0 1 1 0\n", PlotType::kLagOrder, Numbering::kOrder},
+      {" *\n 0 1 1 0 6\n", PlotType::kLagOrder, Numbering::kOrder},
+      {" Order of lags\n 0 1 1 0 1\n", PlotType::kTime, Numbering::kDates},
+      {" *\n 0 1 1 0\n", PlotType::kTime, Numbering::kDates},
+      {" *\n 0 1 1 0 8\n", PlotType::kCriticalBounds, Numbering::kDates},
+      {" *\n 0 1 1 0 9999\n", PlotType::kTime, Numbering::kDates},            // unknown type
+      {" Order of lags\n 0 1 1 0 70\n", PlotType::kLagOrder, Numbering::kOrder},  // not this kind's
+      {" *\n 0 1 1 0 x\n", PlotType::kTime, Numbering::kDates},
+      {" *\n 6 1 1 0\n", PlotType::kHorizon, Numbering::kHorizon},
+      {" *\n 6 1 1 0 600\n", PlotType::kHorizon, Numbering::kHorizon},
+      {" *\n 0, 1\n 1 0 4\n", PlotType::kForecast, Numbering::kDates},  // across records
+  };
+  for (const auto& c : cases) {
+    const std::string text = std::string(" t\n") + c.header + " 1 1 1\n A\n 1\n";
+    std::string error;
+    const auto plot = plot_file::parse(text, &error);
+    ASSERT_TRUE(plot) << text << error;
+    EXPECT_EQ(plot->type, c.type) << text;
+    EXPECT_EQ(plot->numbering(), c.numbering) << text;
+  }
+}
+
+// Every plot type comes back from its file as itself, with the layout of its kind.
+TEST(PlotFileWrite, EveryTypeReadsBackAsItself) {
+  for (int code : {1, 3, 4, 5, 6, 7, 8, 9, 17, 18, 27, 50, 70, 600}) {
+    const auto type = plot_file::known_type(code);
+    ASSERT_TRUE(type) << code;
+    const plot_file::TypeInfo info = plot_file::type_info(code);
+    Plot plot;
+    plot.title = "t";
+    plot.second_title = plot_file::second_title(code, 2);
+    plot.kind_code = info.kind_code;
+    plot.type = *type;
+    plot.points = 2;
+    plot.series = {{"A", {1.0, 2.0}, false}};
+    if (info.x_series) plot.series.push_back({"X", {3.0, 4.0}, false});
+    if (plot.kind() == Kind::kHistogram) {
+      plot.classes = {0.5, 1.5};
+      plot.curve.assign(plot_file::kCurvePoints, 0.25);
+    }
+    std::string error;
+    const auto back = plot_file::parse(plot_file::format(plot), &error);
+    ASSERT_TRUE(back) << code << ": " << error;
+    EXPECT_EQ(back->type, *type) << code;
+  }
+  EXPECT_FALSE(plot_file::known_type(2));
+  EXPECT_FALSE(plot_file::known_type(0));
 }
 
 TEST(PlotTypes, TableAndSecondTitles) {

@@ -64,7 +64,7 @@ TEST_F(PlotWriterTest, AQuarterlyTimePlotFile) {
   EXPECT_EQ(contents(plot_path(1)),
             " Plot of CONS and INC\n"
             " *\n"
-            " 0 2 4 0\n"
+            " 0 2 4 0 1\n"
             " 4 1990 4\n"
             " CONS          \n 1.5\n 2\n 8934567\n 4\n"
             " INC           \n 10\n 20\n 30\n 40\n");
@@ -80,6 +80,30 @@ TEST_F(PlotWriterTest, AQuarterlyTimePlotFile) {
   EXPECT_EQ(plot->series[0].values, (std::vector<double>{1.5, 2, kMissing, 4}));
   EXPECT_EQ(plot->series[1].values, (std::vector<double>{10, 20, 30, 40}));
   EXPECT_TRUE(dialog_script::transcript().empty());  // slot 30 off: written, not shown
+}
+
+// The file names the plot's type; the horizon type keeps its name though the caller gets
+// type 1 back, and a code the plot types do not list is named as the time plot it draws.
+TEST_F(PlotWriterTest, TheFileNamesThePlotType) {
+  const struct {
+    int type;
+    const char* record3;
+    int type_back;
+  } cases[] = {{1, " 0 1 3 0 1", 1}, {6, " 0 1 3 0 6", 6}, {600, " 6 1 3 0 600", 1}, {2, " 0 1 3 0 1", 2}};
+  unsigned number = 0;
+  for (const auto& c : cases) {
+    const std::vector<double> data = {1, 2, 3};
+    const std::vector<int> columns = {1};
+    const std::vector<std::string> names = {"X"};
+    int type = c.type, status = -1;
+    std::string title = "t";
+    PLOTSERIES(data, 3, 3, 0, 0, columns, 1, names, 0.0, 3, type, title, status);
+    ASSERT_EQ(status, kPlotWritten) << c.type;
+    EXPECT_EQ(type, c.type_back) << c.type;
+    const Lines lines = lines_of(plot_path(++number));
+    ASSERT_GE(lines.size(), 3u) << c.type;
+    EXPECT_EQ(lines[2], c.record3) << c.type;
+  }
 }
 
 TEST_F(PlotWriterTest, PlotNamesNineTenAndHundred) {
@@ -137,7 +161,7 @@ TEST_F(PlotWriterTest, AParameterPlotCarriesItsGrid) {
   const Lines lines = lines_of(plot_path(1));
   ASSERT_GE(lines.size(), 3u);
   EXPECT_EQ(lines[1], " Parameter of the autoregressive error process of order  2");
-  EXPECT_EQ(lines[2], " 1 2 5 0");
+  EXPECT_EQ(lines[2], " 1 2 5 0 5");
   const auto plot = plot_file::read(plot_path(1));
   ASSERT_TRUE(plot.has_value());
   EXPECT_EQ(plot->series[1].values, (std::vector<double>{-1, -0.5, 0, 0.5, 1}));

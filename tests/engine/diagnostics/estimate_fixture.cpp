@@ -1,18 +1,13 @@
 #include "tests/engine/diagnostics/estimate_fixture.h"
 
 #include <algorithm>
-#include <filesystem>
-#include <fstream>
 
-#include "engine/core/channels.h"
 #include "engine/core/driver_state.h"
-#include "engine/core/report_writer.h"
 #include "engine/core/workspace.h"
 #include "engine/single/estimation_runner.h"
 #include "engine/single/estimation_state.h"
 #include "engine/single/least_squares.h"
 #include "tests/engine/single/printed_numbers.h"
-#include "tests/support/scratch_folder.h"
 
 namespace qorv::testing {
 
@@ -52,18 +47,6 @@ void EstimateTest::estimate_ols(const std::vector<int>& equation, int first, int
   single::RESIDUALSUMMARY(mean_square, loglik, false);
 }
 
-std::vector<std::string> EstimateTest::page(const std::function<void()>& write) {
-  const zv_test::ScratchFolder folder("zv-estimate-page");
-  const auto path = folder / "J$.OOO";
-  EXPECT_TRUE(core::open_channel(core::channel::kResultsPage, path, core::OpenMode::kReplace));
-  core::report_writer().copy_flag = true;
-  write();
-  core::report_writer().copy_flag = false;
-  core::close_channel(core::channel::kResultsPage, core::CloseMode::kKeep);
-  std::vector<std::string> lines;
-  std::ifstream in(path);
-  for (std::string line; std::getline(in, line);) lines.push_back(line);
-  return lines;
-}
+std::vector<std::string> EstimateTest::page(const std::function<void()>& write) { return page_lines(write); }
 
 }  // namespace qorv::testing

@@ -4,14 +4,11 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
-#include <filesystem>
-#include <fstream>
 #include <regex>
 #include <string>
 #include <vector>
 
 #include "engine/core/channels.h"
-#include "engine/core/report_writer.h"
 #include "engine/core/workspace.h"
 #include "engine/diagnostics/post_regression.h"
 #include "engine/single/estimation_runner.h"
@@ -23,7 +20,6 @@
 #include "tests/engine/single/page_reading.h"
 #include "tests/engine/single/printed_numbers.h"
 #include "tests/support/dialog_script/dialog_script.h"
-#include "tests/support/scratch_folder.h"
 
 using namespace qorv;
 using namespace qorv::single;
@@ -56,17 +52,7 @@ class ResultReport : public qorv::testing::MacroTest {
     double ms = 0, ll = 0;
     RESIDUALSUMMARY(ms, ll, true);
     EXPECT_EQ(s.status, 0);
-    const zv_test::ScratchFolder folder("single-report-page");
-    const auto path = folder / "J$.OOO";
-    EXPECT_TRUE(core::open_channel(core::channel::kResultsPage, path, core::OpenMode::kReplace));
-    core::report_writer().copy_flag = true;
-    write_estimate_report(core::channel::kResultsPage);
-    core::report_writer().copy_flag = false;
-    core::close_channel(core::channel::kResultsPage, core::CloseMode::kKeep);
-    std::vector<std::string> lines;
-    std::ifstream in(path);
-    for (std::string line; std::getline(in, line);) lines.push_back(line);
-    return lines;
+    return qorv::testing::page_lines([] { write_estimate_report(core::channel::kResultsPage); });
   }
 };
 

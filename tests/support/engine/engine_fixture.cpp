@@ -3,7 +3,9 @@
 #include <fstream>
 #include <string>
 
+#include "engine/core/channels.h"
 #include "engine/core/engine_state.h"
+#include "engine/core/report_writer.h"
 #include "engine/core/workspace.h"
 #include "shared/data_file_kinds.h"
 #include "shared/exchange_slots.h"
@@ -27,6 +29,20 @@ const std::filesystem::path& process_temp_folder() {
 }  // namespace
 
 std::string temp_folder() { return process_temp_folder().string() + "/"; }
+
+std::vector<std::string> page_lines(const std::function<void()>& write) {
+  const zv_test::ScratchFolder folder("zv-page-lines");
+  const auto path = folder / "J$.OOO";
+  EXPECT_TRUE(core::open_channel(core::channel::kResultsPage, path, core::OpenMode::kReplace));
+  core::report_writer().copy_flag = true;
+  write();
+  core::report_writer().copy_flag = false;
+  core::close_channel(core::channel::kResultsPage, core::CloseMode::kKeep);
+  std::vector<std::string> lines;
+  std::ifstream in(path);
+  for (std::string line; std::getline(in, line);) lines.push_back(line);
+  return lines;
+}
 
 void install_numbered_message_file(const std::filesystem::path& folder, int lines) {
   std::ofstream out(folder / "ERROR4.ZQT", std::ios::binary);

@@ -10,7 +10,9 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <string>
+#include <vector>
 
 namespace qorv::testing {
 
@@ -29,6 +31,10 @@ void install_numbered_message_file(const std::filesystem::path& folder, int line
 /// Opens the data file at `path` as the host does (request 1, data input kind 6), answering
 /// yes to its question; true when the request ended with status 0.
 bool open_data_file(const std::filesystem::path& path);
+
+/// The lines `write` puts on the results page, written as a page is (the copy flag on) into
+/// a page file of a folder of its own, which goes with it.
+std::vector<std::string> page_lines(const std::function<void()>& write);
 
 class EngineTest : public ::testing::Test {
  protected:
