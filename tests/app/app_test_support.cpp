@@ -1,7 +1,6 @@
 #include "tests/app/app_test_support.h"
 
 #include <QApplication>
-#include <QSettings>
 
 #include <cstdlib>
 #include <fstream>
@@ -11,12 +10,6 @@ namespace zelvorin::testing {
 TestHome::TestHome() : path(dir.path().toStdString()) {
   setenv("XDG_CONFIG_HOME", (path / "config").c_str(), 1);
   setenv("XDG_DATA_HOME", (path / "data").c_str(), 1);
-  // Qt keeps the user's settings folder it first saw for the whole process: a file dialog
-  // of a later home would write its own settings into the folder of a home already gone,
-  // and make that folder again.
-  const QString config = QString::fromStdString((path / "config").string());
-  QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, config);
-  QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, config);
 }
 
 TestHome::~TestHome() {

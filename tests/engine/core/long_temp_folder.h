@@ -44,7 +44,7 @@ class LongTempFolderTest : public EngineTest {
     return lines;
   }
 
-  zv_test::ScratchFolder root_{"zv results"};  ///< removed after the test
+  zv_test::ScratchFolder root_{"zv results pages"};  ///< removed after the test
   std::filesystem::path folder_;  ///< the temporary folder
 };
 
