@@ -4,7 +4,6 @@
 #include <cmath>
 #include <cstddef>
 
-
 namespace qorv::core {
 
 namespace {
